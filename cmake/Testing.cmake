@@ -1,0 +1,10 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# cube_test(NAME SOURCES... LIBS ...): one GoogleTest executable, its cases registered with CTest.
+function(cube_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} cube_test_support GTest::gtest GTest::gtest_main cube_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "CUBE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;CUBE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

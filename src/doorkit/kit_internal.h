@@ -1,0 +1,32 @@
+#pragma once
+// How the parts of the door kit reach each other. Not for the programs: they use door.h.
+#include <memory>
+#include <string_view>
+
+#include "doorkit/door.h"
+#include "doorkit/kit_state.h"
+
+namespace doorkit {
+
+// The kit state of doorControl, made on first use (with the system clock).
+KitState& Kit();
+Clock& KitClock();
+
+// Seams installed by DoorInit, or by tests before they drive the kit.
+void InstallLine(std::unique_ptr<Line> line);
+void InstallConsole(std::unique_ptr<Console> console);
+void InstallClock(std::unique_ptr<Clock> clock);
+
+// Sends CP437 bytes to the caller as the transport needs them (UTF-8 translation, telnet
+// escaping). Carrier loss ends the session.
+void SendToCaller(std::string_view bytes);
+
+// Tells the local side that the local screen model changed.
+void LocalScreenChanged();
+
+// How DoorExit leaves: by default the process ends with the errorlevel. Tests install a
+// handler that unwinds instead; a handler that returns is followed by the process's end.
+using ExitHandler = void (*)(int errorlevel);
+void SetExitHandler(ExitHandler handler);
+
+}  // namespace doorkit

@@ -1,0 +1,54 @@
+#pragma once
+// The three seams through which the door kit meets the world: the line to the caller, the
+// local console (the sysop's screen and keyboard) and the clock. Each has a real
+// implementation in platform/ and an in-memory one for tests (tests/support).
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <span>
+#include <string_view>
+
+namespace doorkit {
+
+// Bytes to and from the caller, as they travel on the line.
+class Line {
+ public:
+  virtual ~Line() = default;
+  // Reads what has arrived, without waiting. Returns the number of bytes read (0: none yet).
+  // Sets `carrierLost` when the line is gone (end of file, a read error, hang-up, DCD low).
+  virtual std::size_t Read(std::span<unsigned char> into, bool& carrierLost) = 0;
+  // Sends all bytes; false when the carrier is lost.
+  virtual bool Write(std::string_view bytes) = 0;
+  // Ends the call: socket shut down, DTR dropped, or standard output closed.
+  virtual void HangUp() = 0;
+  // A descriptor that becomes readable when input arrives, or -1.
+  virtual int PollDescriptor() const = 0;
+};
+
+// The sysop's side: the local terminal or an attached sysop console.
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Raw bytes typed on the local keyboard, without waiting (0: none).
+  virtual std::size_t ReadKeys(std::span<unsigned char> into) = 0;
+  // Bytes for the local terminal (already in the terminal's encoding).
+  virtual void Write(std::string_view bytes) = 0;
+  virtual int PollDescriptor() const = 0;
+};
+
+// Calendar time, a monotonic clock and waiting.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Calendar time in whole seconds, as the C library's time() gives it.
+  virtual std::int64_t Now() = 0;
+  // The local calendar date and time of a calendar time.
+  virtual std::tm ToLocal(std::int64_t calendarTime) = 0;
+  // Milliseconds of a clock that never goes back.
+  virtual std::int64_t MonotonicMs() = 0;
+  virtual void Sleep(std::int32_t milliseconds) = 0;
+  // Waits until one of the descriptors is readable or `timeoutMs` has passed (-1: no limit).
+  virtual void WaitReadable(std::span<const int> descriptors, std::int32_t timeoutMs) = 0;
+};
+
+}  // namespace doorkit

@@ -1,0 +1,39 @@
+#pragma once
+// A fresh door kit for each test, driven through a FakeLine and a FakeClock, with a screen of
+// the caller's own fed by the bytes the door sent. DoorExit unwinds to the test as SessionEnded.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "doorkit/door.h"
+#include "doorkit/screen/screen.h"
+#include "support/fake_clock.h"
+#include "support/fake_line.h"
+
+namespace testing_support {
+
+// Thrown by DoorExit inside tests.
+struct SessionEnded {
+  int errorlevel;
+};
+
+class DoorFixture : public ::testing::Test {
+ protected:
+  // Starts a remote ANSI caller on a fresh kit.
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs `body`; returns the errorlevel if it ended the session, or -1 if it returned.
+  int RunSession(const std::function<void()>& body);
+
+  // The caller's screen: the bytes sent so far run through the kit's own emulator.
+  doorkit::Screen CallerScreen() const;
+  // The kit's local screen model.
+  const doorkit::Screen& LocalScreen() const;
+
+  FakeClock* clock = nullptr;  // owned by the kit
+  FakeLine* line = nullptr;    // owned by the kit
+};
+
+}  // namespace testing_support

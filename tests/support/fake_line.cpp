@@ -1,0 +1,58 @@
+#include "support/fake_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace testing_support {
+
+FakeLine::FakeLine(FakeClock& clock) : clock_(clock) {
+  clock_.AddEventSource([this] { return NextDue(); });
+}
+
+void FakeLine::Type(std::string_view bytes, std::int64_t afterMs) {
+  lastScriptedMs_ = std::max(lastScriptedMs_, clock_.MonotonicMs()) + afterMs;
+  script_.push_back(Event{lastScriptedMs_, std::string(bytes)});
+}
+
+void FakeLine::HangUpAfter(std::int64_t afterMs) {
+  lastScriptedMs_ = std::max(lastScriptedMs_, clock_.MonotonicMs()) + afterMs;
+  script_.push_back(Event{lastScriptedMs_, {}, true});
+}
+
+std::optional<std::int64_t> FakeLine::NextDue() const {
+  if (script_.empty()) return std::nullopt;
+  return script_.front().dueMs;
+}
+
+std::size_t FakeLine::Read(std::span<unsigned char> into, bool& carrierLost) {
+  carrierLost = false;
+  if (hungUp_) {
+    carrierLost = true;
+    return 0;
+  }
+  if (script_.empty()) {
+    carrierLost = dropWhenDrained_;
+    return 0;
+  }
+  Event& next = script_.front();
+  if (next.dueMs > clock_.MonotonicMs()) return 0;
+  if (next.hangUp) {
+    script_.pop_front();
+    hungUp_ = true;
+    carrierLost = true;
+    return 0;
+  }
+  const std::size_t n = std::min(into.size(), next.bytes.size());
+  std::memcpy(into.data(), next.bytes.data(), n);
+  next.bytes.erase(0, n);
+  if (next.bytes.empty()) script_.pop_front();
+  return n;
+}
+
+bool FakeLine::Write(std::string_view bytes) {
+  if (hungUp_) return false;
+  sent_.append(bytes);
+  return true;
+}
+
+}  // namespace testing_support

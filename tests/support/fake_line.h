@@ -1,0 +1,51 @@
+#pragma once
+// The caller's side of the line for tests: bytes scripted to arrive at given times, a record of
+// every byte the door sent, and a hang-up that can be scripted too.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "doorkit/seams.h"
+#include "support/fake_clock.h"
+
+namespace testing_support {
+
+class FakeLine final : public doorkit::Line {
+ public:
+  explicit FakeLine(FakeClock& clock);
+
+  // Bytes that arrive `afterMs` milliseconds after the previous scripted event (or now).
+  void Type(std::string_view bytes, std::int64_t afterMs = 0);
+  // The carrier drops after the scripted input so far, `afterMs` later.
+  void HangUpAfter(std::int64_t afterMs = 0);
+  // With nothing left to read, the carrier drops (so a test never waits for ever). On by default.
+  void set_dropWhenDrained(bool drop) { dropWhenDrained_ = drop; }
+
+  const std::string& sent() const { return sent_; }
+  void ClearSent() { sent_.clear(); }
+  bool hungUp() const { return hungUp_; }
+
+  std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override;
+  bool Write(std::string_view bytes) override;
+  void HangUp() override { hungUp_ = true; }
+  int PollDescriptor() const override { return -1; }
+
+ private:
+  struct Event {
+    std::int64_t dueMs;
+    std::string bytes;
+    bool hangUp = false;
+  };
+  std::optional<std::int64_t> NextDue() const;
+
+  FakeClock& clock_;
+  std::deque<Event> script_;
+  std::int64_t lastScriptedMs_ = 0;
+  std::string sent_;
+  bool hungUp_ = false;
+  bool dropWhenDrained_ = true;
+};
+
+}  // namespace testing_support
