@@ -1,5 +1,6 @@
 #pragma once
 // How the parts of the door kit reach each other. Not for the programs: they use door.h.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -23,6 +24,18 @@ void SendToCaller(std::string_view bytes);
 
 // Tells the local side that the local screen model changed.
 void LocalScreenChanged();
+
+// The session's side of every wait (the session part of the kit provides these):
+// Serves the caller's time, inactivity and the status line; may end the session.
+void ServeSession();
+// How long a wait may last before ServeSession must run again (milliseconds, -1: no limit).
+std::int32_t MsUntilSessionEvent();
+// A key has arrived from the caller (false) or the local side (true).
+void NoteKeyPressed(bool local);
+// A key from the local side: true when it was a sysop hot key and has been acted on.
+bool HandleSysopKey(DoorKey key);
+// One line in the kit's log file.
+void LogEvent(std::string_view text);
 
 // How DoorExit leaves: by default the process ends with the errorlevel. Tests install a
 // handler that unwinds instead; a handler that returns is followed by the process's end.

@@ -8,3 +8,11 @@ void DoorAutodetect(uint32_t) {
 }
 void DoorReadConfig() {}
 void DoorEditString(char*, const char*, int, int, int, int, char, int) {}
+
+namespace doorkit {
+void ServeSession() {}
+std::int32_t MsUntilSessionEvent() { return -1; }
+void NoteKeyPressed(bool) {}
+bool HandleSysopKey(DoorKey) { return false; }
+void LogEvent(std::string_view) {}
+}  // namespace doorkit
