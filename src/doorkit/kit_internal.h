@@ -34,6 +34,8 @@ std::int32_t MsUntilSessionEvent();
 void NoteKeyPressed(bool local);
 // A key from the local side: true when it was a sysop hot key and has been acted on.
 bool HandleSysopKey(DoorKey key);
+// Puts the status line into rows 24 and 25 of the local view when statusLineOn is set.
+void DrawStatusLine(Screen& localView);
 // One line in the kit's log file.
 void LogEvent(std::string_view text);
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "doorkit/kit_internal.h"
+#include "doorkit/line/transports.h"
 
 namespace doorkit {
 namespace {
@@ -55,3 +56,10 @@ char DoorGetAnswer(const char* allowedKeys) {
 }
 
 void DoorClearKeyBuffer() {}
+
+namespace doorkit {
+TransportChoice ChooseSocketOrStdio(int, bool telnet) { return TransportChoice{TransportKind::kStdio, -1, telnet, {}, 0}; }
+std::unique_ptr<Line> OpenLine(const TransportChoice&) { return nullptr; }
+std::unique_ptr<Console> OpenLocalConsole() { return nullptr; }
+std::optional<CursorPosition> QueryCursorPosition(int) { return std::nullopt; }
+}  // namespace doorkit

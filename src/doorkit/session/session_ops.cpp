@@ -14,5 +14,6 @@ void ServeSession() {}
 std::int32_t MsUntilSessionEvent() { return -1; }
 void NoteKeyPressed(bool) {}
 bool HandleSysopKey(DoorKey) { return false; }
+void DrawStatusLine(Screen&) {}
 void LogEvent(std::string_view) {}
 }  // namespace doorkit
