@@ -24,7 +24,8 @@ class SharedFile {
   // Reads up to `size` bytes; returns how many were read (fewer at the end of the file). In a
   // text mode each CR LF read is given as "\n".
   virtual std::size_t Read(void* into, std::size_t size) = 0;
-  // Writes all bytes; in a text mode each "\n" is stored as CR LF. False on failure.
+  // Writes all bytes; in a text mode each "\n" is stored as CR LF (so text for a text mode
+  // ends its lines with "\n" alone: a "\r\n" would be stored as CR CR LF). False on failure.
   virtual bool Write(const void* bytes, std::size_t size) = 0;
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   virtual bool Seek(long offset) = 0;  // from the start of the file

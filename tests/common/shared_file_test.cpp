@@ -147,6 +147,38 @@ TEST_F(SharedFileTest, FileDeletedWhileWaitingIsOpenedAfresh) {
   }
 }
 
+// Read, change and write back a counter, from two processes at once, making the file where
+// none exists: no update may be lost, and the file is made once.
+TEST_F(SharedFileTest, UpdatesFromTwoProcessesAreNeverLost) {
+  constexpr int kRounds = 1000;
+  UseSystemClock();
+  const auto count = [this] {
+    for (int round = 0; round < kRounds; ++round) {
+      OpenResult opened = OpenWithRetry(Path("CB-USER.DAT"), "r+b");
+      if (opened.error == OpenError::kNotFound) opened = OpenWithRetry(Path("CB-USER.DAT"), "w+bx");
+      if (opened.error == OpenError::kExists) opened = OpenWithRetry(Path("CB-USER.DAT"), "r+b");
+      if (!opened) std::_Exit(3);
+      unsigned counter = 0;
+      opened.file->Read(&counter, sizeof counter);
+      ++counter;
+      if (!opened.file->Seek(0) || !opened.file->Write(&counter, sizeof counter)) std::_Exit(4);
+    }
+  };
+  OtherNode node([&](OtherNode& self) {
+    self.AwaitGo();
+    count();
+  });
+  node.Go();
+  count();
+  EXPECT_TRUE(node.Finish());
+  auto opened = OpenWithRetry(Path("CB-USER.DAT"), "rb");
+  ASSERT_TRUE(opened);
+  unsigned counter = 0;
+  EXPECT_EQ(opened.file->Read(&counter, sizeof counter), sizeof counter);
+  EXPECT_EQ(counter, 2u * kRounds);
+  EXPECT_EQ(Names(), std::vector<std::string>{"CB-USER.DAT"});
+}
+
 TEST_F(SharedFileTest, DeleteWaitsForTheHolder) {
   WriteFile("scores.tmp", "x");
   // Deleted under the holder, the child would end with status 4.
@@ -208,6 +240,16 @@ TEST_F(SharedFileTest, OpenOutcomesByMode) {
       EXPECT_TRUE(result.file->Close());
     }
     EXPECT_EQ(ReadFile("MONTH.DAT"), c.after);
+  }
+}
+
+TEST_F(SharedFileTest, RefusesWhatIsNotAPlainFile) {
+  fs::create_directory(Path("bulletins"));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  for (const char* name : {"bulletins", "pipe"}) {
+    for (const char* mode : {"rb", "r+b", "wt"}) {
+      EXPECT_EQ(OpenWithRetry(Path(name), mode).error, OpenError::kOther) << name << " " << mode;
+    }
   }
 }
 

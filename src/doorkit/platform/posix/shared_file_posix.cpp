@@ -30,6 +30,14 @@ int TryLock(int fd) {
   return 0;
 }
 
+// Only plain files are shared: a device or a pipe named as a file is refused, without waiting
+// for a peer (the open does not block).
+bool PlainFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+}
+
 LockStep StepForError(int error) { return error == ENOENT ? LockStep::kNotFound : LockStep::kFailed; }
 
 // File systems without hard links: the new file is then made in place.
@@ -149,8 +157,12 @@ LockStep LockingOpen::OpenDescriptor() {
   for (int round = 0; round < 4; ++round) {
     if (!access_.exclusive) {
       opened_ = ResolveFileName(path_);
-      fd_ = ::open(opened_.c_str(), accessFlags | extraFlags);
-      if (fd_ >= 0) return LockStep::kLocked;
+      fd_ = ::open(opened_.c_str(), accessFlags | extraFlags | O_NONBLOCK);
+      if (fd_ >= 0 && PlainFile(fd_)) return LockStep::kLocked;
+      if (fd_ >= 0) {
+        CloseDescriptor();
+        return LockStep::kFailed;
+      }
       if (errno != ENOENT || !access_.create) return StepForError(errno);
     } else if (ResolveFileName(path_) != path_) {
       return LockStep::kExists;  // there under another spelling
