@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "doorkit/door.h"
@@ -66,6 +67,22 @@ TEST_F(DoorSessionTest, UserCountWithoutAPlayerFileEndsTheSession) {
   TypeKeys("~ ");
   EXPECT_EQ(RunSession(game::ShowTitle), 0);
   EXPECT_EQ(Count("File Error - CB-USER.DAT!\r\n"), 1);
+}
+
+TEST_F(DoorSessionTest, TildeShowsTheUserCount) {
+  struct CountCase {
+    std::size_t fileSize;
+    const char* shown;
+  };
+  // Records of 65 bytes, the first the file's header; a part record at the end is no user.
+  for (const CountCase& c : {CountCase{65, "Total Users : 0    Sysop : Sysop"},
+                             CountCase{3 * 65 + 10, "Total Users : 2    Sysop : Sysop"}}) {
+    std::ofstream("CB-USER.DAT", std::ios::binary) << std::string(c.fileSize, '\0');
+    line->ClearSent();
+    TypeKeys("~x");
+    EXPECT_EQ(RunSession(game::ShowTitle), -1);
+    EXPECT_EQ(Count(c.shown), 1) << c.fileSize;
+  }
 }
 
 TEST_F(DoorSessionTest, AnyOtherKeyLeavesTheTitle) {
