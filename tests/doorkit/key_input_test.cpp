@@ -140,10 +140,12 @@ TEST_F(KeyInput, CarrierLostInsideAWaitEndsWithErrorlevelOne) {
 
 TEST_F(KeyInput, OutputIsBufferedUntilAWaitAndTranslatedForUtf8Callers) {
   line->set_dropWhenDrained(false);
+  doorkit::SendToCaller("\x1b[2J");
   doorkit::SendToCaller("\xc4\xc4");
-  EXPECT_EQ(line->sent(), "");
+  EXPECT_EQ(line->writeCount(), 0);
   DoorSleep(10);
-  EXPECT_EQ(line->sent(), "\xc4\xc4");
+  EXPECT_EQ(line->writeCount(), 1);
+  EXPECT_EQ(line->sent(), "\x1b[2J\xc4\xc4");
   line->ClearSent();
   doorControl.userUtf8 = true;
   doorkit::SendToCaller("\x1b[1m\xc4");

@@ -32,17 +32,18 @@ void Enqueue(const KeyBatch& batch, bool local) {
   }
 }
 
-void ReadCaller(KitState& kit, std::int64_t now) {
-  if (!kit.line || kit.input.carrierLost) return;
+// True when the line is gone. Keys that came before it went still reach the program.
+bool ReadCaller(KitState& kit, std::int64_t now) {
+  if (!kit.line) return false;
+  bool lost = false;
   std::array<unsigned char, 256> buffer{};
-  for (int i = 0; i < kReadsPerCall; ++i) {
-    bool lost = false;
+  for (int i = 0; i < kReadsPerCall && !lost; ++i) {
     const std::size_t n = kit.line->Read(buffer, lost);
     for (std::size_t k = 0; k < n; ++k) Enqueue(kit.input.callerFilter.Feed(buffer[k], now), false);
-    if (lost) kit.input.carrierLost = true;
-    if (lost || n == 0) break;
+    if (n == 0) break;
   }
   Enqueue(kit.input.callerFilter.Expire(now), false);
+  return lost;
 }
 
 void ReadConsole(KitState& kit, std::int64_t now) {
@@ -65,23 +66,29 @@ void OfferLocalKeys() {
     if (!HandleSysopKey(event->key)) Kit().input.keys.Push(*event);
 }
 
-void ReadInput() {
+bool ReadInput() {
   auto& kit = Kit();
   const std::int64_t now = kit.clock->MonotonicMs();
-  ReadCaller(kit, now);
+  const bool lost = ReadCaller(kit, now);
   ReadConsole(kit, now);
   OfferLocalKeys();
+  return lost;
+}
+
+// What DoorKernel and every wait serve. A line found gone ends the session once no key is left
+// for the program, and only where the program waits (`atWait`): DoorKernel runs in the middle
+// of the program's work, and the next wait comes soon.
+void Serve(bool atWait) {
+  ServeEndRequests();
+  const bool lost = ReadInput();
+  if (lost && atWait && Kit().input.keys.empty()) CarrierLost("Carrier lost");
+  ServeSession();
+  FlushOutput();
 }
 
 }  // namespace
 
-void ServeLine() {
-  ServeEndRequests();
-  ReadInput();
-  if (Kit().input.carrierLost && Kit().input.keys.empty()) CarrierLost("Carrier lost");
-  ServeSession();
-  FlushOutput();
-}
+void ServeLine() { Serve(true); }
 
 void WaitForInput(std::int32_t limitMs) {
   auto& kit = Kit();
@@ -148,7 +155,7 @@ void RemoveWaitDescriptor(int descriptor) { std::erase(Kit().input.waitDescripto
 
 }  // namespace doorkit
 
-void DoorKernel() { doorkit::ServeLine(); }
+void DoorKernel() { doorkit::Serve(false); }
 
 void DoorSleep(int32_t milliseconds) {
   doorkit::FlushOutput();

@@ -5,7 +5,7 @@
 namespace doorkit {
 
 // Serves what a wait serves: end requests (signals), both sides' input (sysop hot keys
-// included), the session, then sends what is buffered and draws the local view.
+// included), carrier loss, the session, then sends what is buffered and draws the local view.
 void ServeLine();
 // Sleeps until input arrives on either side, the session has something due, a decoder's ESC
 // gap ends, or `limitMs` passes (-1: no limit of its own).

@@ -23,9 +23,6 @@ struct LineState {
   bool localShownKnown = false;  // false: clear the console and draw it whole
   bool localChanged = false;     // the local view differs from what the console shows
 
-  // The line is gone. Keys that came before still reach the program; the session ends at the
-  // first wait that finds no key left.
-  bool carrierLost = false;
   std::vector<int> waitDescriptors;  // more descriptors every wait watches
   bool exiting = false;              // DoorExit is under way
 };
