@@ -83,6 +83,9 @@ void FindOrCreatePlayer() {
 
 void SavePlayer() {
   common::OpenResult opened = common::OpenWithRetry(kPlayerFileName, "r+b");
+  // No file: another node has closed the month meanwhile, and the results go as when the new
+  // month's file holds no record of the player.
+  if (!opened && opened.error == common::OpenError::kNotFound) return;
   if (!opened) common::FatalFileError(kPlayerFileName);
   PlayerReader reader(*opened.file);
   PlayerRecord record;

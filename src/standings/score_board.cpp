@@ -31,13 +31,17 @@ void ShowFileAndWait(const char* path) {
 
 void ShowScoreBoard() {
   common::OpenResult players = common::OpenWithRetry(kPlayerFileName, "r+b");
-  if (!players) common::FatalFileError(kPlayerFileName);
+  // No file: another node has just closed the month, whose new standings are empty.
+  if (!players && players.error != common::OpenError::kNotFound) common::FatalFileError(kPlayerFileName);
   const auto ansiBulletin = OpenBulletin(config::gameSettings.ansiBulletin);
   const auto plainBulletin = OpenBulletin(config::gameSettings.asciiBulletin);
 
-  players.file->Seek(static_cast<long>(kPlayerRecordSize));  // past the header
-  const StandingsTable table = BuildStandings(*players.file, false);
-  players.file.reset();
+  StandingsTable table;
+  if (players) {
+    players.file->Seek(static_cast<long>(kPlayerRecordSize));  // past the header
+    table = BuildStandings(*players.file, false);
+    players.file->Close();
+  }
 
   common::OpenResult scores = common::OpenWithRetry(kScoresFile, "wt");
   if (!scores) common::FatalFileError("SCORES.TMP");
