@@ -105,7 +105,9 @@ std::string ScreenCanvas::RowToPlain(int row, int first, int last) const {
 }
 
 std::string ScreenCanvas::ToAnsi(int lastRow) const {
-  std::string out = "\x1b[?7h\x1b[40m\x1b[2J";
+  // What the caller's terminal had set before is unknown: brightness or blinking left on
+  // would carry into the screen, so the screen starts from a reset to grey on black.
+  std::string out = "\x1b[?7h\x1b[40m\x1b[2J\x1b[0m";
   unsigned char attribute = 0x07;
   for (int r = 1; r <= lastRow; ++r) {
     int end = doorkit::kScreenColumns - 1;  // column 80 is never written before a line break

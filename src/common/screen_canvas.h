@@ -31,9 +31,10 @@ class ScreenCanvas {
   const doorkit::Cell& At(int row, int column) const { return screen_.At(row, column); }
   const doorkit::Screen& screen() const { return screen_; }
 
-  // The screen as the system's full screens encode it: ESC[?7h, ESC[40m, ESC[2J, then rows
-  // 1 to `lastRow` from column 1, each ending with CR LF, with SGR colour changes only. Each row
-  // stops at its last cell that is not a space on black, and column 80 is never written.
+  // The screen as the system's full screens encode it: ESC[?7h, ESC[40m, ESC[2J, ESC[0m (the
+  // terminal's colour before is unknown), then rows 1 to `lastRow` from column 1, each ending
+  // with CR LF, with SGR colour changes only. Each row stops at its last cell that is not a
+  // space on black, and column 80 is never written.
   std::string ToAnsi(int lastRow) const;
 
   // One row's cells from `first` to `last` column as text with SGR changes, continuing from the

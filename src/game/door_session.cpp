@@ -1,15 +1,130 @@
 #include "game/door_session.h"
 
+#include <optional>
+#include <string>
+
+#include "common/colours.h"
+#include "common/shared_file.h"
+#include "common/show_screen.h"
+#include "config/game_settings.h"
 #include "doorkit/door.h"
+#include "game/board_fields.h"
+#include "game/die_faces.h"
+#include "game/game_screens.h"
+#include "game/play_game.h"
+#include "game/popup_box.h"
+#include "hooks/hooks.h"
+#include "standings/standings.h"
 
 namespace game {
+namespace {
+
+constexpr std::size_t kPlayerRecordSize = 65;
+
+// Two spaces, the name, two spaces and the version up to column 40, the maker line from
+// column 41, spaces to column 80.
+std::string StatusTitle() {
+  std::string line = "  Cubeclimber  v1.00";
+  line.resize(40, ' ');
+  line += kMakerLine;
+  line.resize(80, ' ');
+  return line;
+}
+
+[[noreturn]] void EndWithoutPlay() { DoorExit(0, false); }
+
+void ShowUserCount() {
+  const common::OpenResult opened = common::OpenWithRetry("CB-USER.DAT", "r+b");
+  if (!opened) {
+    DoorPrintf("File Error - CB-USER.DAT!\r\n");
+    DoorGetKey(true);
+    EndWithoutPlay();
+  }
+  int records = 0;
+  unsigned char record[kPlayerRecordSize];
+  while (opened.file->Read(record, sizeof record) == sizeof record) ++records;
+  // The header record is no user; an empty, damaged file counts none.
+  const int users = records > 0 ? records - 1 : 0;
+  DoorSetCursor(1, 1);
+  DoorPrintf("`bright blue`Total Users : %d    Sysop : %s", users, doorControl.sysopFullName.c_str());
+  DoorGetKey(true);
+}
+
+}  // namespace
+
+void PrepareDoorControl() {
+  doorControl.programName = "Cubeclimber";
+  doorControl.chatHook = hooks::SplitChatHook;
+  doorControl.beforeShellHook = hooks::ShellSaveHook;
+  doorControl.afterShellHook = hooks::ShellRestoreHook;
+  doorControl.timeMessageHook = hooks::TimeMessageBox;
+  doorControl.configReader = DoorReadConfig;
+  doorControl.configKeywordHook = config::ReadGameKeyword;
+}
+
+void SetSessionSwitches() {
+  doorControl.chatEndedText = "";
+  doorControl.pauseEachPage = false;
+  doorControl.statusTitle = StatusTitle();
+}
+
+void CheckAnsi() {
+  if (doorControl.userAnsi) return;
+  DoorClearScreen();
+  DoorPrintf("ANSI graphics not detected!  Cubeclimber requires your communications\r\n");
+  DoorPrintf("program to support ANSI graphics.\r\n\n");
+  DoorPrintf("Does your communications program support ANSI graphics? (Y/N) : ");
+  if (DoorGetAnswer("YN") == 'N') {
+    DoorPrintf("\r\n\nDownload a communications program that supports ANSI and try again.\r\n\n");
+    DoorPrintf("Press any key to exit...");
+    DoorGetKey(true);
+    EndWithoutPlay();
+  }
+  doorControl.userAnsi = true;
+}
+
+void ShowTitle() {
+  common::ShowScreen(std::nullopt, TitleScreen(), std::nullopt);
+  DoorSetColour(common::kBlue, common::kGrey);
+  DoorSetCursor(23, 80);
+  if (DoorGetKey(true) == '~') ShowUserCount();
+}
+
+void ShowBoard() {
+  common::ShowScreen(std::nullopt, BoardScreen(), std::nullopt);
+  ShowStatistics();
+}
+
+void PlayGames() {
+  const standings::PlayerRecord& player = standings::currentPlayer;
+  while (player.gamesLeft > 0) {
+    PlayGame();
+    // The next-game box lies over the rectangle that the game's last box saved: the board.
+    const char key = PopupBox(Popup::kNextGame);
+    if (key == 'q' || key == 'Q') break;
+    if (player.gamesLeft > 0) {
+      RestoreSavedRectangle();
+      ClearDice();
+      ShowStatistics();
+    } else {
+      PopupBox(Popup::kLastGame);
+    }
+  }
+  EndOfPlay();
+}
 
 void RunDoorSession(int argc, char** argv) {
-  doorControl.programName = "Cubeclimber";
+  PrepareDoorControl();
   DoorParseCommandLine(argc, argv);
   DoorInit();
-  DoorPrintf("Cubeclimber v1.00\r\n");
-  DoorExit(0, false);
+  SetSessionSwitches();
+  DoorAutodetect(0);
+  CheckAnsi();
+  standings::CheckMonthlyReset();
+  standings::FindOrCreatePlayer();
+  ShowTitle();
+  ShowBoard();
+  PlayGames();
 }
 
 }  // namespace game

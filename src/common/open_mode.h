@@ -1,0 +1,19 @@
+#pragma once
+// C mode strings ("r+b", "wt", "w+bx") as the shared files take them.
+#include <optional>
+#include <string_view>
+
+#include "doorkit/platform/posix/shared_file_posix.h"
+
+namespace common {
+
+struct OpenMode {
+  doorkit::FileAccess access;
+  bool text = false;  // line breaks stored as CR LF
+};
+
+// "r", "w" or "a", then in any order at most one each of "+", "b" or "t", and (after "w"
+// only) "x". Nothing for anything else.
+std::optional<OpenMode> ParseOpenMode(std::string_view mode);
+
+}  // namespace common

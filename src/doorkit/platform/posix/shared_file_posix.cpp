@@ -1,0 +1,216 @@
+#include "doorkit/platform/posix/shared_file_posix.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "doorkit/platform/posix/file_names.h"
+
+namespace doorkit {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // less the umask, so nodes running as one group share
+
+// True when `path` leads to the file open on `fd`.
+bool PathNames(const std::string& path, int fd) {
+  struct stat open {}, named {};
+  if (::fstat(fd, &open) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// The exclusive lock without waiting: 0 locked, EWOULDBLOCK held elsewhere, else the error.
+int TryLock(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) return errno == EAGAIN ? EWOULDBLOCK : errno;
+  }
+  return 0;
+}
+
+// Only plain files are shared: a device or a pipe named as a file is refused, without waiting
+// for a peer (the open does not block).
+bool PlainFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+}
+
+LockStep StepForError(int error) { return error == ENOENT ? LockStep::kNotFound : LockStep::kFailed; }
+
+// File systems without hard links: the new file is then made in place.
+bool LinksUnsupported(int error) {
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+         error == EXDEV || error == EMLINK;
+}
+
+const char* StreamMode(const FileAccess& access) {
+  if (access.append) return access.read ? "a+" : "a";
+  if (access.read && access.write) return "r+";
+  return access.write ? "w" : "r";
+}
+
+}  // namespace
+
+std::size_t LockedFile::Read(void* into, std::size_t size) {
+  if (!stream_) return 0;
+  Turn(Direction::kReading);
+  return std::fread(into, 1, size, stream_);
+}
+
+bool LockedFile::Write(const void* bytes, std::size_t size) {
+  if (!stream_) return false;
+  Turn(Direction::kWriting);
+  if (std::fwrite(bytes, 1, size, stream_) != size) failed_ = true;
+  return !failed_;
+}
+
+bool LockedFile::Seek(long offset) {
+  if (!stream_ || offset < 0) return false;
+  direction_ = Direction::kNone;
+  return std::fseek(stream_, offset, SEEK_SET) == 0;
+}
+
+long LockedFile::Tell() { return stream_ ? std::ftell(stream_) : -1; }
+
+long LockedFile::Size() {
+  if (!stream_) return -1;
+  if (direction_ == Direction::kWriting && std::fflush(stream_) != 0) failed_ = true;
+  struct stat st {};
+  if (::fstat(::fileno(stream_), &st) != 0) return -1;
+  return static_cast<long>(st.st_size);
+}
+
+bool LockedFile::Delete() {
+  if (!stream_ || !PathNames(path_, ::fileno(stream_))) return false;
+  return ::unlink(path_.c_str()) == 0;
+}
+
+bool LockedFile::Close() {
+  if (!stream_) return !failed_;
+  if (std::fclose(stream_) != 0) failed_ = true;
+  stream_ = nullptr;
+  return !failed_;
+}
+
+// The C library wants a seek between reading and writing on one stream.
+void LockedFile::Turn(Direction direction) {
+  if (direction_ != Direction::kNone && direction_ != direction) std::fseek(stream_, 0, SEEK_CUR);
+  direction_ = direction;
+}
+
+LockingOpen::~LockingOpen() { CloseDescriptor(); }
+
+void LockingOpen::CloseDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  locked_ = false;
+}
+
+LockStep LockingOpen::Try() {
+  // A file that is replaced again each time it is locked is left to the next try.
+  for (int round = 0; round < 4; ++round) {
+    if (fd_ < 0) {
+      const LockStep opened = OpenDescriptor();
+      if (opened != LockStep::kLocked) return opened;
+    }
+    if (!locked_) {
+      const int error = TryLock(fd_);
+      if (error == EWOULDBLOCK) return LockStep::kBusy;
+      if (error != 0) {
+        CloseDescriptor();
+        return LockStep::kFailed;
+      }
+      locked_ = true;
+    }
+    if (!PathNames(opened_, fd_)) {  // deleted or replaced while this open waited
+      CloseDescriptor();
+      continue;
+    }
+    if (access_.truncate && ::ftruncate(fd_, 0) != 0) {
+      CloseDescriptor();
+      return LockStep::kFailed;
+    }
+    return LockStep::kLocked;
+  }
+  return LockStep::kBusy;
+}
+
+std::unique_ptr<LockedFile> LockingOpen::Take() {
+  if (fd_ < 0 || !locked_) return nullptr;
+  std::FILE* stream = ::fdopen(fd_, StreamMode(access_));
+  if (!stream) {
+    CloseDescriptor();
+    return nullptr;
+  }
+  fd_ = -1;
+  locked_ = false;
+  return std::make_unique<LockedFile>(stream, opened_);
+}
+
+// Opens the file, or makes it; kLocked here means "open", locked or not yet.
+LockStep LockingOpen::OpenDescriptor() {
+  const int accessFlags = (access_.read && access_.write) ? O_RDWR : (access_.write ? O_WRONLY : O_RDONLY);
+  const int extraFlags = O_CLOEXEC | (access_.append ? O_APPEND : 0);
+  for (int round = 0; round < 4; ++round) {
+    if (!access_.exclusive) {
+      opened_ = ResolveFileName(path_);
+      fd_ = ::open(opened_.c_str(), accessFlags | extraFlags | O_NONBLOCK);
+      if (fd_ >= 0 && PlainFile(fd_)) return LockStep::kLocked;
+      if (fd_ >= 0) {
+        CloseDescriptor();
+        return LockStep::kFailed;
+      }
+      if (errno != ENOENT || !access_.create) return StepForError(errno);
+    } else if (ResolveFileName(path_) != path_) {
+      return LockStep::kExists;  // there under another spelling
+    }
+    const LockStep created = CreateLocked();
+    if (created != LockStep::kExists || access_.exclusive) return created;
+    // Another open made it just now: open that one.
+  }
+  return LockStep::kBusy;
+}
+
+// Makes the file already locked: under a name of its own first, locked there, then linked
+// to its real name (which fails if that exists).
+LockStep LockingOpen::CreateLocked() {
+  static std::atomic<unsigned> serial{0};
+  const auto slash = path_.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | (access_.append ? O_APPEND : 0);
+
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    temporary = dir + "." + name + "." + std::to_string(::getpid()) + "." +
+                std::to_string(serial++) + ".new";
+    fd = ::open(temporary.c_str(), flags, kNewFileMode);
+    if (fd < 0 && errno != EEXIST) return StepForError(errno);
+  }
+  if (fd < 0) return LockStep::kFailed;
+
+  const int lockError = TryLock(fd);
+  const int linkError = lockError != 0 ? lockError : (::link(temporary.c_str(), path_.c_str()) == 0 ? 0 : errno);
+  ::unlink(temporary.c_str());
+  if (linkError == 0) {
+    opened_ = path_;
+    fd_ = fd;
+    locked_ = true;
+    return LockStep::kLocked;
+  }
+  ::close(fd);
+  if (linkError == EEXIST) return LockStep::kExists;
+  if (lockError != 0 || !LinksUnsupported(linkError)) return LockStep::kFailed;
+
+  fd = ::open(path_.c_str(), flags, kNewFileMode);
+  if (fd < 0) return errno == EEXIST ? LockStep::kExists : StepForError(errno);
+  opened_ = path_;
+  fd_ = fd;
+  return LockStep::kLocked;
+}
+
+}  // namespace doorkit

@@ -1,0 +1,90 @@
+#pragma once
+// Files shared between the processes of the nodes, each open holding an exclusive lock on the
+// whole file until its close, as DOS file sharing did. The lock is flock(2), which belongs to
+// the open file description: two opens within one process exclude each other as well.
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace doorkit {
+
+// What an open may do with the file.
+struct FileAccess {
+  bool read = false;
+  bool write = false;
+  bool create = false;     // make the file when none exists (with mode 0666 less the umask)
+  bool exclusive = false;  // only make it: when one exists already the open is kExists
+  bool truncate = false;   // empty it, once the lock is held
+  bool append = false;     // every write goes to the end
+};
+
+enum class LockStep {
+  kLocked,    // the file is open and locked, and its path names it
+  kBusy,      // another open holds the lock: try again later
+  kNotFound,  // no such file (or no such directory to make it in)
+  kExists,    // an exclusive open found the file there already
+  kFailed,    // anything else: permissions, no locks on this file system, a bad path
+};
+
+// An open, locked file. Reads and writes are buffered; closing releases the lock.
+class LockedFile {
+ public:
+  LockedFile(std::FILE* stream, std::string path) : stream_(stream), path_(std::move(path)) {}
+  ~LockedFile() { Close(); }
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+
+  std::size_t Read(void* into, std::size_t size);
+  bool Write(const void* bytes, std::size_t size);
+  bool Seek(long offset);
+  long Tell();
+  long Size();
+  // Removes the file's name while the lock is held, if the name still leads to this file. The
+  // open stays usable until it is closed; an open waiting for the lock then finds no file.
+  bool Delete();
+  // Flushes and closes. False if a write failed, now or before.
+  bool Close();
+
+ private:
+  enum class Direction { kNone, kReading, kWriting };
+  void Turn(Direction direction);
+
+  std::FILE* stream_;
+  std::string path_;
+  Direction direction_ = Direction::kNone;
+  bool failed_ = false;
+};
+
+// One open of a shared file, tried until the lock is had. The file is opened on the first try
+// and kept open while the lock is refused. Once the lock is held the path must still lead to
+// the locked file; a file deleted or replaced meanwhile is opened afresh. A file that the open
+// makes is created under its lock, so no other open can see it before this one holds it.
+class LockingOpen {
+ public:
+  // `path` is matched without regard to case in its directory (ResolveFileName); a new file
+  // gets the spelling of `path`.
+  LockingOpen(std::string_view path, FileAccess access) : path_(path), access_(access) {}
+  ~LockingOpen();
+  LockingOpen(const LockingOpen&) = delete;
+  LockingOpen& operator=(const LockingOpen&) = delete;
+
+  // One attempt, without waiting.
+  LockStep Try();
+  // The locked file after Try gave kLocked.
+  std::unique_ptr<LockedFile> Take();
+
+ private:
+  LockStep OpenDescriptor();
+  LockStep CreateLocked();
+  void CloseDescriptor();
+
+  std::string path_;
+  FileAccess access_;
+  std::string opened_;  // the spelling that was opened
+  int fd_ = -1;
+  bool locked_ = false;
+};
+
+}  // namespace doorkit
