@@ -21,18 +21,19 @@ constexpr std::size_t kCellBytes = 2 * kScreenRows * kScreenColumns;
 
 Screen& Local() { return Kit().output.local; }
 
-// Text as the program wrote it: through the local emulation, and to the caller (as it is,
-// or in a shorter form with the same effect) in the current colour. Colour changes reach the
-// caller only here, so that a colour set twice before any text costs nothing.
+// Text as the program wrote it: through the local emulation, and to the caller as it is, or
+// in a shorter form with the same effect.
 void ShowText(std::string_view text, std::string_view forCaller) {
   if (text.empty()) return;
   Kit().output.localEmulator.Feed(text);
-  SyncCallerAttribute();
   SendToCallerTracked(forCaller);
 }
 void ShowText(std::string_view text) { ShowText(text, text); }
 
-void SetAttribute(int attribute) { Local().attribute = static_cast<unsigned char>(attribute & 0xFF); }
+void SetAttribute(int attribute) {
+  Local().attribute = static_cast<unsigned char>(attribute & 0xFF);
+  SyncCallerAttribute();
+}
 
 bool ValidRect(int left, int top, int right, int bottom) {
   return left >= 1 && top >= 1 && right <= kScreenColumns && bottom <= kScreenRows && left <= right && top <= bottom;
@@ -70,7 +71,6 @@ void DoorPrintf(const char* format, ...) {
 void DoorDisplay(const char* bytes, int length, bool localEcho) {
   if (!bytes || length <= 0) return;
   const std::string_view text(bytes, static_cast<std::size_t>(length));
-  doorkit::SyncCallerAttribute();
   doorkit::SendToCallerTracked(text);
   if (localEcho) {
     Kit().output.localEmulator.Feed(text);
@@ -82,10 +82,7 @@ void DoorDisplayEmulated(const char* text, int length, bool send) {
   if (!text || length <= 0) return;
   const std::string_view bytes(text, static_cast<std::size_t>(length));
   Kit().output.localEmulator.Feed(bytes);
-  if (send) {
-    doorkit::SyncCallerAttribute();
-    doorkit::SendToCallerTracked(bytes);
-  }
+  if (send) doorkit::SendToCallerTracked(bytes);
   LocalScreenChanged();
 }
 

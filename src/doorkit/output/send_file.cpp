@@ -1,4 +1,5 @@
 // DoorSendFile: a screen file shown on both sides.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,13 @@ bool HasExtension(std::string_view path) {
   return name.find('.') != std::string_view::npos;
 }
 
+bool IsRipFile(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string extension(path.substr(path.size() - 4));
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".RIP";
+}
+
 }  // namespace
 }  // namespace doorkit
 
@@ -48,9 +56,7 @@ bool DoorSendFile(const char* path) {
     if (doorControl.userAnsi) candidates[count++] = {given + ".ANS", false};
     candidates[count++] = {given + ".ASC", false};
   }
-  const std::size_t dot = given.find_last_of('.');
-  const std::string extension = dot == std::string::npos ? "" : given.substr(dot);
-  candidates[count++] = {given, extension == ".RIP" || extension == ".rip" || extension == ".Rip"};
+  candidates[count++] = {given, doorkit::IsRipFile(given)};
   for (int i = 0; i < count; ++i) {
     const auto contents = doorkit::ReadWhole(doorkit::ResolveFileName(candidates[i].path));
     if (!contents) continue;
@@ -58,7 +64,6 @@ bool DoorSendFile(const char* path) {
     std::string_view screen(*contents);
     screen = screen.substr(0, screen.find('\x1a'));
     if (!candidates[i].rip) doorkit::Kit().output.localEmulator.Feed(screen);  // RIP is for the caller only
-    doorkit::SyncCallerAttribute();
     doorkit::SendToCallerTracked(screen);
     doorkit::LocalScreenChanged();
     return true;
