@@ -130,6 +130,8 @@ const ScreenCase kScreens[] = {
      }},
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
+
 class ScreensTest : public testing_support::DoorFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ScreensTest, TextsAndFramesInPlace) {
