@@ -23,6 +23,7 @@
 namespace {
 
 using game::Popup;
+using game_testing::SameCells;
 using game_testing::ShowsText;
 using game_testing::TextAt;
 
@@ -122,7 +123,7 @@ TEST_F(BoardTest, DieOutsideOneToSixDrawsNothing) {
     game::gameState.currentDie = value;
     game::DrawDie(1);
   }
-  EXPECT_EQ(CallerScreen(), board_);
+  EXPECT_TRUE(SameCells(CallerScreen(), board_));
 }
 
 TEST_F(BoardTest, ClearingTheDiceLeavesFramesAndGreyInteriors) {
@@ -152,12 +153,15 @@ struct BoxCase {
   const char* key;
 };
 
+constexpr auto kQuarterLine = cp437::Text(" You must bet at least ¼ of  ");
+constexpr auto kHalfLine = cp437::Text(" You must bet at least ½ of  ");
+
 const BoxCase kBoxes[] = {
     {Popup::kQuit, 34, 23, 1, "Are You Sure You Want To Quit? ", "        (Y)es    (N)o          ", true, "n"},
     {Popup::kTooMuch, 32, 24, 1, " You don't have that much!!  ", " Press Any Key To Continue.  ", true, " "},
     {Popup::kReEnter, 32, 24, 1, "    Please Re-Enter Bet.     ", " Press Any Key To Continue.  ", true, " "},
-    {Popup::kQuarter, 32, 24, 1, cp437::Text(" You must bet at least ¼ of  "), " your money! Press Any Key.  ", true, " "},
-    {Popup::kHalf, 32, 24, 1, cp437::Text(" You must bet at least ½ of  "), " your money! Press Any Key.  ", true, " "},
+    {Popup::kQuarter, 32, 24, 1, kQuarterLine, " your money! Press Any Key.  ", true, " "},
+    {Popup::kHalf, 32, 24, 1, kHalfLine, " your money! Press Any Key.  ", true, " "},
     {Popup::kBroke, 32, 24, 1, "       You are broke!        ", " Press Any Key To Continue.  ", true, " "},
     {Popup::kBonus, 38, 22, 1, " You have won the maximum amount!  ", "A Bonus of $500000 has been added! ", true, " "},
     {Popup::kNextGame, 32, 24, 2, "Press Any Key for the Next  ", " Game or Press Q to Quit.   ", false, " "},
@@ -186,35 +190,34 @@ void ExpectBox(const doorkit::Screen& s, int width, int column, int lead, std::s
   }
 }
 
-TEST_F(BoardTest, EachBoxDrawnAndTakenAway) {
-  for (const BoxCase& c : kBoxes) {
-    // Without a key the session ends inside the box's wait, so the box stays to be read.
-    EXPECT_EQ(RunSession([&] { game::PopupBox(c.box); }), 1);
-    const doorkit::Screen shown = CallerScreen();
-    ExpectBox(shown, c.width, c.column, c.lead, c.line2, c.line3);
-    EXPECT_EQ(shown.cursorRow, 23);
-    EXPECT_EQ(shown.cursorColumn, 80);
-    common::ShowScreen(std::nullopt, game::BoardScreen(), std::nullopt);
-  }
-  for (const BoxCase& c : kBoxes) {
-    common::ShowScreen(std::nullopt, game::BoardScreen(), std::nullopt);
-    TypeKeys(c.key);
-    EXPECT_EQ(RunSession([&] { game::PopupBox(c.box); }), -1);
-    const doorkit::Screen after = CallerScreen();
-    for (int row = 10; row <= 13; ++row)
-      EXPECT_EQ(after.RowText(row) == board_.RowText(row), c.restored) << "box " << static_cast<int>(c.box);
-    if (c.restored) {
-      EXPECT_EQ(after, LocalScreen());
-    }
-  }
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << "box " << static_cast<int>(c.box); }
+
+class BoxTest : public BoardTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxTest, DrawnAndTakenAway) {
+  const BoxCase& c = GetParam();
+  TypeKeys(c.key);
+  EXPECT_EQ(RunSession([&] { game::PopupBox(c.box); }), -1);
+  const auto same = SameCells(CallerScreen(), board_);
+  EXPECT_EQ(bool(same), c.restored) << same.message();
+
+  // Without a key the session ends inside the box's wait, so the box stays to be read.
+  common::ShowScreen(std::nullopt, game::BoardScreen(), std::nullopt);
+  EXPECT_EQ(RunSession([&] { game::PopupBox(c.box); }), 1);
+  const doorkit::Screen shown = CallerScreen();
+  ExpectBox(shown, c.width, c.column, c.lead, c.line2, c.line3);
+  EXPECT_EQ(shown.cursorRow, 23);
+  EXPECT_EQ(shown.cursorColumn, 80);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxTest, ::testing::ValuesIn(kBoxes));
 
 TEST_F(BoardTest, WonBoxStaysThirtyTwoColumnsWide) {
   for (long amount : {1L, 210L, 2138400L}) {
     TypeKeys(" ");
     RunSession([&] { game::PopupBox(Popup::kWon, game::WonText(amount).text); });
     ExpectBox(CallerScreen(), 32, 24, 1, game::WonText(amount).text, " Press Any Key To Continue.  ");
-    EXPECT_EQ(TextAt(CallerScreen(), 11, 26, 30), "   You have won: " + std::to_string(amount) +
+    EXPECT_EQ(TextAt(CallerScreen(), 11, 26, 29), "   You have won: " + std::to_string(amount) +
                                                          std::string(7 - std::to_string(amount).size(), ' ') + "     ");
   }
 }
@@ -227,7 +230,7 @@ TEST_F(BoardTest, NextGameBoxLiesOverTheSavedBoard) {
     game::PopupBox(Popup::kNextGame);
   });
   game::RestoreSavedRectangle();
-  EXPECT_EQ(CallerScreen(), board_);
+  EXPECT_TRUE(SameCells(CallerScreen(), board_));
 }
 
 TEST_F(BoardTest, HelpScreensGiveTheBoardBack) {

@@ -30,4 +30,14 @@ inline ::testing::AssertionResult ShowsText(const doorkit::Screen& screen, int r
   return ::testing::AssertionSuccess();
 }
 
+// Two screens show the same cells (characters and colours) on rows 1 to `lastRow`, whatever
+// their cursors.
+inline ::testing::AssertionResult SameCells(const doorkit::Screen& a, const doorkit::Screen& b, int lastRow = 25) {
+  for (int row = 1; row <= lastRow; ++row)
+    for (int column = 1; column <= doorkit::kScreenColumns; ++column)
+      if (!(a.At(row, column) == b.At(row, column)))
+        return ::testing::AssertionFailure() << "cells differ at (" << row << ", " << column << ")";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace game_testing

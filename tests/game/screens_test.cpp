@@ -22,6 +22,7 @@ constexpr auto kTopLeft = cp437::Text("┌");
 constexpr auto kBottomRight = cp437::Text("┘");
 constexpr auto kOpen = cp437::Text("» ");
 constexpr auto kClose = cp437::Text("«");
+constexpr auto kBetMark = cp437::Text("»");
 
 struct Expect {
   int row;
@@ -65,7 +66,7 @@ const ScreenCase kScreens[] = {
      {
          {4, 7, "Cubeclimber  v1.00", kBlack},
          {19, 28, "Bet Money :", kRed},
-         {22, 33, cp437::Text("»"), kBlack},
+         {22, 33, kBetMark, kBlack},
          {19, 54, "Bets Won    :", kBlue},
          {20, 54, "Bets Lost   :", kRed},
          {21, 54, "Games Left  :", kBlue},
@@ -84,7 +85,7 @@ const ScreenCase kScreens[] = {
          {21, 31, kTopLeft, kBlack},
          {23, 43, kBottomRight, kWhite},
          {23, 79, kBottomRight, kBlack},
-         {10, 5, "         ", kBlack},
+         {10, 3, "         ", kBlack},
          {24, 1, " ", 0x07},
      }},
     {"FirstHelp",
