@@ -39,6 +39,15 @@ class Failure(Exception):
     pass
 
 
+class BbsScreen(pyte.Screen):
+    """A BBS caller's terminal: like ANSI.SYS, clearing the whole screen also homes the cursor."""
+
+    def erase_in_display(self, how=0, *args, **kwargs):
+        super().erase_in_display(how, *args, **kwargs)
+        if how == 2:
+            self.cursor_position()
+
+
 class Door:
     def __init__(self, argv, cwd, encoding, env):
         self.pid, self.fd = pty.fork()
@@ -49,7 +58,7 @@ class Door:
             finally:
                 os._exit(127)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-        self.screen = pyte.Screen(COLUMNS, ROWS)
+        self.screen = BbsScreen(COLUMNS, ROWS)
         self.stream = pyte.Stream(self.screen)
         self.decoder = codecs.getincrementaldecoder(encoding)(errors="replace")
         self.status = None
@@ -161,20 +170,22 @@ def run(mode, program):
         if mode == "stdio":
             write_drop_file(scratch)
             argv = [program, "-D", os.path.join(scratch, "DOOR32.SYS"), "-SILENT"]
+            caller = "Remote Tester"
             encoding = "cp437"
         else:
             argv = [program, "-L", "-USERNAME", "Local", "Tester"]
+            caller = "Local Tester"
             encoding = "utf-8"
         door = Door(argv, scratch, encoding, env)
         try:
-            play(door, mode, scratch)
+            play(door, mode, scratch, caller)
         finally:
             door.stop()
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
 
-def play(door, mode, scratch):
+def play(door, mode, scratch, caller):
     if mode == "stdio":
         door.wait_for("ANSI question", lambda: any("support ANSI graphics? (Y/N)" in r for r in door.screen.display))
         door.send(b"y")
@@ -208,6 +219,9 @@ def play(door, mode, scratch):
     code = door.finish(b" ")
     if code != 0:
         raise Failure("exit code %d" % code)
+    # The score board, the last screen shown, lists the caller once the month holds money.
+    if total > 0 and not any(caller in r for r in door.screen.display):
+        raise Failure("the caller is not on the final screen:\n%s" % "\n".join(door.screen.display))
     names = [n for n in os.listdir(scratch) if n.upper() == "CB-USER.DAT"]
     if not names:
         raise Failure("no player file")
