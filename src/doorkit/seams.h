@@ -34,6 +34,8 @@ class Console {
   // Bytes for the local terminal (already in the terminal's encoding).
   virtual void Write(std::string_view bytes) = 0;
   virtual int PollDescriptor() const = 0;
+  // Whether the kit translates what it writes from CP437 to UTF-8 first.
+  virtual bool WantsUtf8() const { return false; }
 };
 
 // Calendar time, a monotonic clock and waiting.

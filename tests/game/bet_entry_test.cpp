@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BetEntryTest, ::testing::ValuesIn(kCases),
 class QuitTest : public game_testing::GameFixture {};
 
 TEST_F(QuitTest, QuitConfirmedEndsThePlay) {
-  TypeKeys("qy");
+  TypeKeys("qy  ");  // then a key for the score board and one for the history
   EXPECT_EQ(RunSession([] { game::EnterBet(); }), 0);
   EXPECT_EQ(TimesShown(Popup::kQuit), 1);
 }

@@ -56,7 +56,7 @@ TEST_F(PlayGameTest, LosingEverythingEndsTheGameBroke) {
 }
 
 TEST_F(PlayGameTest, QuitAtABetKeepsTheGameUncounted) {
-  TypeKeys("1\rH" "qy");
+  TypeKeys("1\rH" "qy" "  ");  // then a key for the score board and one for the history
   EXPECT_EQ(RunSession([] { game::PlayGame(); }), 0);
   const auto& player = standings::currentPlayer;
   EXPECT_EQ(player.totalMoney, 1000);

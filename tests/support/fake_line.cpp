@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "doorkit/line/line_service.h"
+
 namespace testing_support {
 
 FakeLine::FakeLine(FakeClock& clock) : clock_(clock) {
@@ -49,7 +51,18 @@ std::size_t FakeLine::Read(std::span<unsigned char> into, bool& carrierLost) {
   return n;
 }
 
+const std::string& FakeLine::sent() const {
+  if (!hungUp_) doorkit::FlushOutput();
+  return sent_;
+}
+
+void FakeLine::ClearSent() {
+  sent();
+  sent_.clear();
+}
+
 bool FakeLine::Write(std::string_view bytes) {
+  ++writeCount_;
   if (hungUp_) return false;
   sent_.append(bytes);
   return true;

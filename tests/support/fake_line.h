@@ -23,8 +23,11 @@ class FakeLine final : public doorkit::Line {
   // With nothing left to read, the carrier drops (so a test never waits for ever). On by default.
   void set_dropWhenDrained(bool drop) { dropWhenDrained_ = drop; }
 
-  const std::string& sent() const { return sent_; }
-  void ClearSent() { sent_.clear(); }
+  // What the door has sent so far, output the kit still buffers included.
+  const std::string& sent() const;
+  void ClearSent();
+  // How many writes the kit has made to the line (the output it buffers is not yet written).
+  int writeCount() const { return writeCount_; }
   bool hungUp() const { return hungUp_; }
 
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override;
@@ -44,6 +47,7 @@ class FakeLine final : public doorkit::Line {
   std::deque<Event> script_;
   std::int64_t lastScriptedMs_ = 0;
   std::string sent_;
+  int writeCount_ = 0;
   bool hungUp_ = false;
   bool dropWhenDrained_ = true;
 };

@@ -1,7 +1,30 @@
 #pragma once
-// What the line to the caller keeps: the transport's codecs and the keys typed ahead.
+// What the line to the caller keeps: the keys typed ahead, the decoders of both sides, the
+// output not yet sent and what the local console shows.
+#include <string>
+#include <vector>
+
+#include "doorkit/input/caller_input_filter.h"
+#include "doorkit/input/key_queue.h"
+#include "doorkit/input/local_key_decoder.h"
+#include "doorkit/screen/screen.h"
+
 namespace doorkit {
 
-struct LineState {};
+struct LineState {
+  KeyQueue keys;          // keys for the program, both sides, in order of arrival
+  KeyQueue localPending;  // local keys not yet offered to the sysop's hot keys
+  LocalKeyDecoder localDecoder;
+  CallerInputFilter callerFilter;
+
+  std::string pendingOutput;  // bytes for the caller, in the line's encoding, not yet written
+
+  Screen localShown;          // what the local console shows now
+  bool localShownKnown = false;  // false: clear the console and draw it whole
+  bool localChanged = false;     // the local view differs from what the console shows
+
+  std::vector<int> waitDescriptors;  // more descriptors every wait watches
+  bool exiting = false;              // DoorExit is under way
+};
 
 }  // namespace doorkit

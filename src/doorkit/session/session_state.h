@@ -1,7 +1,67 @@
 #pragma once
-// What the session keeps: the caller's time, inactivity, the log and the status line.
+// What the session keeps: the options of the command line, the kit's settings from the
+// configuration file, the caller's time, inactivity, the log and the status line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "doorkit/config/kit_settings.h"
+
 namespace doorkit {
 
-struct SessionState {};
+// The options of the command line, as given; DoorInit applies them.
+struct CommandLineOptions {
+  std::optional<std::string> configFile;
+  std::optional<std::string> dropPath;
+  bool local = false;
+  std::optional<int> node;
+  std::optional<long> baudRate;
+  std::optional<int> comPort;  // 1 for COM1
+  std::optional<int> maxTimeMinutes;
+  std::optional<int> timeLeftMinutes;
+  std::optional<int> securityLevel;
+  bool silent = false;
+  std::optional<bool> graphics;
+  std::optional<std::string> bbsName;
+  std::optional<std::string> userName;
+  std::optional<std::string> location;
+  std::optional<std::string> handle;
+  std::optional<std::string> personality;
+  // Beyond the DOS options.
+  std::optional<int> socketDescriptor;
+  std::optional<std::string> serialDevice;
+  std::optional<bool> utf8;
+  bool noTelnet = false;
+  bool diagnose = false;
+  std::vector<std::string> dosHardware;  // accepted and logged, no effect
+};
+
+// The caller's time and the inactivity limit, on the kit's monotonic clock.
+struct SessionTime {
+  bool started = false;
+  std::int64_t endMs = 0;          // when the caller's time is used up
+  int nextWarningMinute = 3;       // the next minutes-left warning (0: none left)
+  std::int64_t lastKeyMs = 0;      // the last key from either side
+  bool inactivityWarned = false;   // in this idle spell
+  int shownMinutesLeft = -1;       // on the status line
+};
+
+struct SessionState {
+  CommandLineOptions options;
+  config::KitSettings settings;
+  SessionTime time;
+  std::string dropFilePath;  // the drop file read, if any
+  bool configRead = false;
+  std::string configPath;    // the configuration file read, if any
+  std::string logPath;       // empty: no log
+  std::vector<std::string> pendingLog;  // events before the log's name is known
+  int statusPage = 0;        // 0 the caller, 1 the program's title and the sysop's keys
+  bool serving = false;      // ServeSession is running
+  bool inChat = false;
+  bool ending = false;       // the door is on its way out
+  bool encodingFromDropFile = false;  // the drop file said UTF-8 or CP437
+  bool localScreenLost = false;  // the local terminal must be redrawn whole
+};
 
 }  // namespace doorkit

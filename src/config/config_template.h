@@ -1,0 +1,28 @@
+#pragma once
+// The configuration file as CBCFG writes it: a fixed template with the settings' texts put in.
+#include <string>
+#include <string_view>
+
+namespace config {
+
+// The settings' texts as CBCFG holds them when it saves. An empty text leaves its keyword
+// followed by one space; an empty swappingDir writes the line commented out.
+struct ConfigFileValues {
+  std::string_view gamesPerDay;
+  std::string_view ansiBulletin;
+  std::string_view asciiBulletin;
+  std::string_view maximumDoorTime;
+  std::string_view inactivityTimeOut;
+  std::string_view sysopName;
+  std::string_view systemName;
+  std::string_view receiveBuffer;
+  std::string_view transmitBuffer;
+  std::string_view swappingDir;
+  bool swappingNoEms = false;
+  bool swappingDisable = false;
+};
+
+// The whole file: every line but the last ends with CR LF.
+std::string ConfigFileText(const ConfigFileValues& values);
+
+}  // namespace config

@@ -1,0 +1,55 @@
+#include "doorkit/config/config_syntax.h"
+
+#include <limits>
+
+namespace doorkit::config {
+namespace {
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+std::optional<KeywordLine> ParseConfigLine(std::string_view line) {
+  if (line.size() > kLongestLine) line = line.substr(0, kLongestLine);
+  if (const auto nul = line.find('\0'); nul != std::string_view::npos) line = line.substr(0, nul);
+  if (const auto comment = line.find(';'); comment != std::string_view::npos) line = line.substr(0, comment);
+  std::size_t pos = 0;
+  while (pos < line.size() && Blank(line[pos])) ++pos;
+  if (pos == line.size()) return std::nullopt;
+
+  std::size_t end = pos;
+  while (end < line.size() && !Blank(line[end])) ++end;
+  KeywordLine out;
+  for (std::size_t i = pos; i < end && out.keyword.size() < kKeywordLength; ++i) {
+    const char c = line[i];
+    out.keyword.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  std::string_view value = line.substr(end);
+  while (!value.empty() && Blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && Blank(value.back())) value.remove_suffix(1);
+  out.value.assign(value);
+  return out;
+}
+
+void ForEachKeywordLine(std::string_view text, const std::function<void(const KeywordLine&)>& visit) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (const auto line = ParseConfigLine(text.substr(start, end - start))) visit(*line);
+    start = end + 1;
+  }
+}
+
+std::optional<long> KitNumber(std::string_view value) {
+  std::size_t pos = 0;
+  while (pos < value.size() && !(value[pos] >= '0' && value[pos] <= '9')) ++pos;
+  if (pos == value.size()) return std::nullopt;
+  constexpr long kMax = std::numeric_limits<long>::max();
+  long number = 0;
+  for (; pos < value.size() && value[pos] >= '0' && value[pos] <= '9'; ++pos) {
+    const int digit = value[pos] - '0';
+    number = number > (kMax - digit) / 10 ? kMax : number * 10 + digit;
+  }
+  return number;
+}
+
+}  // namespace doorkit::config

@@ -1,0 +1,37 @@
+#pragma once
+// The kit's own keywords of the configuration file and the settings they make.
+#include <optional>
+#include <string>
+
+#include "doorkit/config/config_syntax.h"
+#include "doorkit/dropfile/drop_file.h"
+
+namespace doorkit::config {
+
+struct KitSettings {
+  std::optional<int> node;
+  std::string bbsDir;  // where the drop file is
+  std::string doorDir;
+  std::string logFileName{"DOOR.LOG"};
+  bool disableLogging = false;
+  std::optional<long> maximumDoorMinutes;
+  std::optional<int> inactivitySeconds;
+  std::optional<std::string> sysopName;
+  std::optional<std::string> systemName;
+  std::optional<long> lockedBps;
+  std::optional<int> serialPort;  // 1 for COM1
+  bool localMode = false;
+  dropfile::CustomLayout customDropFile;
+  int chatUserColour = 0x0E;   // yellow on black
+  int chatSysopColour = 0x0F;  // bright white on black
+  std::string personality;
+};
+
+// Applies one keyword line to the settings when the keyword is one of the kit's; the other
+// keywords of the kit's table are accepted and have no effect here. True for a kit keyword.
+bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line);
+
+// A colour given as a PC attribute number or in the kit's colour words ("bright white on blue").
+std::optional<int> ColourOfText(std::string_view text);
+
+}  // namespace doorkit::config

@@ -1,0 +1,49 @@
+// DoorReadConfig: the kit's configuration reader, installed by the programs as
+// DoorControl::configReader and called by DoorInit.
+#include <string>
+
+#include "doorkit/config/config_syntax.h"
+#include "doorkit/config/kit_settings.h"
+#include "doorkit/kit_internal.h"
+#include "doorkit/platform/posix/file_names.h"
+#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/session/session_internal.h"
+
+namespace {
+
+constexpr std::size_t kMostConfigBytes = 4 << 20;
+constexpr std::string_view kDefaultConfigName = "door.cfg";
+
+std::optional<std::string> ReadNamedFile(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  return doorkit::ReadFileBytes(doorkit::ResolveFileName(name), kMostConfigBytes);
+}
+
+}  // namespace
+
+void DoorReadConfig() {
+  auto& session = doorkit::Kit().session;
+  std::string name = doorControl.configFileName.c_str();
+  const bool named = session.options.configFile.has_value() || name != kDefaultConfigName;
+
+  std::optional<std::string> text = ReadNamedFile(name);
+  if (!text) {
+    // A DOS path: the bare file name after the last "\" or ":", in the working directory.
+    const auto cut = name.find_last_of("\\:");
+    if (cut != std::string::npos) {
+      name = name.substr(cut + 1);
+      text = ReadNamedFile(name);
+    }
+  }
+  if (!text) {
+    if (!named) return;
+    doorkit::ReportStartupError("Unable to access configuration file.");
+    DoorExit(1, false);
+  }
+  session.configRead = true;
+  session.configPath = doorkit::ResolveFileName(name);
+  doorkit::config::ForEachKeywordLine(*text, [&session](const doorkit::config::KeywordLine& line) {
+    doorkit::config::ApplyKitKeyword(session.settings, line);
+    if (doorControl.configKeywordHook) doorControl.configKeywordHook(line.keyword.c_str(), line.value.c_str());
+  });
+}

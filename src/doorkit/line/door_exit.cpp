@@ -1,0 +1,52 @@
+// Ending the session: DoorExit, carrier loss and the signals that end a door.
+#include <cstdlib>
+#include <string>
+
+#include "doorkit/kit_internal.h"
+#include "doorkit/line/line_internal.h"
+#include "doorkit/line/line_service.h"
+#include "doorkit/platform/posix/session_signals.h"
+#include "doorkit/platform/posix/terminal_mode.h"
+
+namespace doorkit {
+namespace {
+
+ExitHandler exitHandler = nullptr;
+
+}  // namespace
+
+void SetExitHandler(ExitHandler handler) { exitHandler = handler; }
+
+void CarrierLost(std::string_view why) {
+  if (!Kit().input.exiting) LogEvent(why);
+  DoorExit(1, false);
+}
+
+void ServeEndRequests() {
+  if (Kit().input.exiting) return;
+  switch (PendingEndRequest()) {
+    case EndRequest::kNone:
+      return;
+    case EndRequest::kHangUp:
+      CarrierLost("Carrier lost: hang-up");
+    case EndRequest::kTerminate:
+      LogEvent("Ended by a termination signal");
+      DoorExit(1, false);
+  }
+}
+
+}  // namespace doorkit
+
+void DoorExit(int errorlevel, bool hangUp) {
+  auto& kit = doorkit::Kit();
+  if (!kit.input.exiting) {
+    kit.input.exiting = true;
+    doorkit::FlushOutput();
+    if (hangUp && kit.line) kit.line->HangUp();
+    if (kit.console) kit.console->Write("\x1b[0m\x1b[25;1H\r\n");  // the shell's prompt goes below the view
+    doorkit::RestoreTerminals();
+    doorkit::LogEvent("Door ended with errorlevel " + std::to_string(errorlevel) + (hangUp ? ", line hung up" : ""));
+  }
+  if (doorkit::exitHandler) doorkit::exitHandler(errorlevel);
+  std::exit(errorlevel);
+}

@@ -1,0 +1,188 @@
+// Keys from both sides, and every wait of the kit.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "doorkit/kit_internal.h"
+#include "doorkit/line/line_internal.h"
+#include "doorkit/line/line_service.h"
+#include "doorkit/line/transports.h"
+#include "doorkit/platform/posix/session_signals.h"
+
+namespace doorkit {
+namespace {
+
+// Reads per side and call are bounded, so that a flood on one side cannot starve the other;
+// what is left is read at the next call.
+constexpr int kReadsPerCall = 16;
+
+std::int32_t Sooner(std::int32_t a, std::int32_t b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return std::min(a, b);
+}
+
+void Enqueue(const KeyBatch& batch, bool local) {
+  LineState& state = Kit().input;
+  for (const DoorKey key : batch) {
+    if (key == doorkey::kNone) continue;
+    NoteKeyPressed(local);
+    // A full queue drops the key: a flood costs keys, not the session.
+    (local ? state.localPending : state.keys).Push(KeyEvent{key, local});
+  }
+}
+
+// True when the line is gone. Keys that came before it went still reach the program.
+bool ReadCaller(KitState& kit, std::int64_t now) {
+  if (!kit.line) return false;
+  bool lost = false;
+  std::array<unsigned char, 256> buffer{};
+  for (int i = 0; i < kReadsPerCall && !lost; ++i) {
+    const std::size_t n = kit.line->Read(buffer, lost);
+    for (std::size_t k = 0; k < n; ++k) Enqueue(kit.input.callerFilter.Feed(buffer[k], now), false);
+    if (n == 0) break;
+  }
+  Enqueue(kit.input.callerFilter.Expire(now), false);
+  return lost;
+}
+
+void ReadConsole(KitState& kit, std::int64_t now) {
+  if (!kit.console) return;
+  kit.input.localDecoder.set_utf8(kit.console->WantsUtf8());
+  std::array<unsigned char, 256> buffer{};
+  for (int i = 0; i < kReadsPerCall; ++i) {
+    const std::size_t n = kit.console->ReadKeys(buffer);
+    for (std::size_t k = 0; k < n; ++k) Enqueue(kit.input.localDecoder.Feed(buffer[k], now), true);
+    if (n == 0) break;
+  }
+  Enqueue(kit.input.localDecoder.Expire(now), true);
+}
+
+// Local keys go to the sysop's hot keys first, one at a time: a hot key may run a chat or a
+// shell that reads keys itself, and the keys behind it keep their order.
+void OfferLocalKeys() {
+  LineState& state = Kit().input;
+  while (auto event = state.localPending.Pop())
+    if (!HandleSysopKey(event->key)) Kit().input.keys.Push(*event);
+}
+
+bool ReadInput() {
+  auto& kit = Kit();
+  const std::int64_t now = kit.clock->MonotonicMs();
+  const bool lost = ReadCaller(kit, now);
+  ReadConsole(kit, now);
+  OfferLocalKeys();
+  return lost;
+}
+
+// What DoorKernel and every wait serve. A line found gone ends the session once no key is left
+// for the program, and only where the program waits (`atWait`): DoorKernel runs in the middle
+// of the program's work, and the next wait comes soon.
+void Serve(bool atWait) {
+  ServeEndRequests();
+  const bool lost = ReadInput();
+  if (lost && atWait && Kit().input.keys.empty()) CarrierLost("Carrier lost");
+  ServeSession();
+  FlushOutput();
+}
+
+}  // namespace
+
+void ServeLine() { Serve(true); }
+
+void WaitForInput(std::int32_t limitMs) {
+  auto& kit = Kit();
+  const std::int64_t now = kit.clock->MonotonicMs();
+  std::int32_t timeout = Sooner(limitMs, MsUntilSessionEvent());
+  timeout = Sooner(timeout, kit.input.callerFilter.MsUntilExpiry(now));
+  timeout = Sooner(timeout, kit.input.localDecoder.MsUntilExpiry(now));
+
+  std::vector<int> descriptors = kit.input.waitDescriptors;
+  if (kit.line) descriptors.push_back(kit.line->PollDescriptor());
+  if (kit.console) descriptors.push_back(kit.console->PollDescriptor());
+  descriptors.push_back(EndRequestDescriptor());
+  std::erase_if(descriptors, [](int d) { return d < 0; });
+  kit.clock->WaitReadable(descriptors, timeout);
+}
+
+KeyEvent GetKeyEvent(bool wait) {
+  for (;;) {
+    ServeLine();
+    if (auto event = Kit().input.keys.Pop()) {
+      doorControl.lastInputLocal = event->local;
+      return *event;
+    }
+    if (!wait) return KeyEvent{};
+    WaitForInput(-1);
+  }
+}
+
+void SetEscapeGap(int milliseconds) {
+  const int gap = std::clamp(milliseconds, 10, 2000);
+  Kit().input.localDecoder.set_gapMs(gap);
+  Kit().input.callerFilter.set_gapMs(gap);
+}
+
+void SendTerminalQuery(std::string_view query) {
+  if (query.find("\x1b[!") != std::string_view::npos) Kit().input.callerFilter.ExpectRipReply();
+  SendToCaller(query);
+}
+
+const TerminalReplies& CallerReplies() { return Kit().input.callerFilter.replies(); }
+
+std::optional<CursorPosition> QueryCursorPosition(int timeoutMs) {
+  auto& kit = Kit();
+  if (!kit.line) return std::nullopt;
+  const int before = CallerReplies().cursorReports;
+  SendTerminalQuery("\x1b[6n");
+  const std::int64_t deadline = kit.clock->MonotonicMs() + std::max(timeoutMs, 0);
+  for (;;) {
+    ServeLine();
+    const TerminalReplies& replies = CallerReplies();
+    if (replies.cursorReports != before) return CursorPosition{replies.cursorRow, replies.cursorColumn};
+    const std::int64_t left = deadline - kit.clock->MonotonicMs();
+    if (left <= 0) return std::nullopt;
+    WaitForInput(static_cast<std::int32_t>(left));
+  }
+}
+
+void AddWaitDescriptor(int descriptor) {
+  auto& list = Kit().input.waitDescriptors;
+  if (descriptor >= 0 && std::find(list.begin(), list.end(), descriptor) == list.end()) list.push_back(descriptor);
+}
+
+void RemoveWaitDescriptor(int descriptor) { std::erase(Kit().input.waitDescriptors, descriptor); }
+
+}  // namespace doorkit
+
+void DoorKernel() { doorkit::Serve(false); }
+
+void DoorSleep(int32_t milliseconds) {
+  doorkit::FlushOutput();
+  if (milliseconds > 0) doorkit::KitClock().Sleep(milliseconds);
+}
+
+char DoorGetKey(bool wait) {
+  for (;;) {
+    const doorkit::KeyEvent event = doorkit::GetKeyEvent(wait);
+    if (event.key == doorkey::kNone) return 0;
+    // Extended local keys are for hot keys and field editing, not for the program's answers.
+    if (doorkey::IsCharacter(event.key)) return static_cast<char>(event.key);
+  }
+}
+
+char DoorGetAnswer(const char* allowedKeys) {
+  if (!allowedKeys || !*allowedKeys) return 0;
+  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (;;) {
+    const char key = upper(DoorGetKey(true));
+    for (const char* allowed = allowedKeys; *allowed; ++allowed)
+      if (upper(*allowed) == key) return *allowed;
+  }
+}
+
+void DoorClearKeyBuffer() {
+  doorkit::ServeEndRequests();
+  doorkit::ReadInput();
+  doorkit::Kit().input.keys.Clear();
+}

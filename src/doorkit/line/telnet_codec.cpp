@@ -1,0 +1,127 @@
+#include "doorkit/line/telnet_codec.h"
+
+namespace doorkit {
+namespace {
+
+constexpr unsigned char kIac = 255;
+constexpr unsigned char kDont = 254;
+constexpr unsigned char kDo = 253;
+constexpr unsigned char kWont = 252;
+constexpr unsigned char kWill = 251;
+constexpr unsigned char kSb = 250;
+constexpr unsigned char kSe = 240;
+
+constexpr unsigned char kBinary = 0;
+constexpr unsigned char kEcho = 1;
+constexpr unsigned char kSuppressGoAhead = 3;
+
+bool DoorMayDo(unsigned char option) {
+  return option == kBinary || option == kEcho || option == kSuppressGoAhead;
+}
+// The door echoes, so the caller's terminal must not.
+bool CallerMayDo(unsigned char option) { return option == kBinary || option == kSuppressGoAhead; }
+
+void Send(std::string& replies, unsigned char verb, unsigned char option) {
+  replies.push_back(static_cast<char>(kIac));
+  replies.push_back(static_cast<char>(verb));
+  replies.push_back(static_cast<char>(option));
+}
+
+}  // namespace
+
+void TelnetCodec::Encode(std::string_view bytes, std::string& out) {
+  for (char c : bytes) {
+    out.push_back(c);
+    if (static_cast<unsigned char>(c) == kIac) out.push_back(c);
+  }
+}
+
+void TelnetCodec::Decode(std::span<const unsigned char> in, std::string& data, std::string& replies) {
+  for (const unsigned char byte : in) {
+    switch (state_) {
+      case State::kData:
+        if (byte == kIac) {
+          state_ = State::kCommand;
+          break;
+        }
+        if (afterCr_ && (byte == 0 || byte == '\n')) {
+          afterCr_ = false;
+          break;
+        }
+        afterCr_ = byte == '\r';
+        data.push_back(static_cast<char>(byte));
+        break;
+
+      case State::kCommand:
+        if (byte == kIac) {  // IAC IAC: the byte 255 itself
+          afterCr_ = false;
+          data.push_back(static_cast<char>(byte));
+          state_ = State::kData;
+        } else if (byte >= kWill && byte <= kDont) {
+          verb_ = byte;
+          state_ = State::kOption;
+        } else if (byte == kSb) {
+          subLength_ = 0;
+          state_ = State::kSub;
+        } else {
+          state_ = State::kData;  // a two-byte command (NOP, GA, AYT, ...): nothing to do
+        }
+        break;
+
+      case State::kOption:
+        Negotiate(byte, replies);
+        state_ = State::kData;
+        break;
+
+      case State::kSub:
+        if (byte == kIac)
+          state_ = State::kSubCommand;
+        else if (++subLength_ > kMaxSubNegotiation)
+          state_ = State::kData;
+        break;
+
+      case State::kSubCommand:
+        // IAC SE ends it; IAC IAC is a 255 inside it; anything else is broken, and ends it too.
+        state_ = byte == kSe ? State::kData : (byte == kIac ? State::kSub : State::kData);
+        break;
+    }
+  }
+}
+
+// Answers only what changes the state of an option, so that two sides never loop.
+void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
+  switch (verb_) {
+    case kDo:
+      if (!DoorMayDo(option)) {
+        Send(replies, kWont, option);
+      } else if (!doorDoes_[option]) {
+        doorDoes_[option] = true;
+        Send(replies, kWill, option);
+      }
+      break;
+    case kDont:
+      if (doorDoes_[option]) {
+        doorDoes_[option] = false;
+        Send(replies, kWont, option);
+      }
+      break;
+    case kWill:
+      if (!CallerMayDo(option)) {
+        Send(replies, kDont, option);
+      } else if (!callerDoes_[option]) {
+        callerDoes_[option] = true;
+        Send(replies, kDo, option);
+      }
+      break;
+    case kWont:
+      if (callerDoes_[option]) {
+        callerDoes_[option] = false;
+        Send(replies, kDont, option);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace doorkit

@@ -1,0 +1,65 @@
+#include "doorkit/platform/posix/descriptor_io.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "doorkit/platform/posix/session_signals.h"
+
+namespace doorkit {
+
+IoResult ReadAvailable(int descriptor, std::span<unsigned char> into, std::size_t& count) {
+  count = 0;
+  for (;;) {
+    pollfd ready{descriptor, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, 0);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled < 0 || (ready.revents & POLLNVAL)) return IoResult::kLost;
+    if (polled == 0) return IoResult::kNothing;
+    if (!(ready.revents & POLLIN)) return IoResult::kLost;  // POLLHUP or POLLERR with no data left
+
+    const ssize_t n = ::read(descriptor, into.data(), into.size());
+    if (n > 0) {
+      count = static_cast<std::size_t>(n);
+      return IoResult::kOk;
+    }
+    if (n == 0) return IoResult::kLost;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return IoResult::kNothing;
+    return IoResult::kLost;
+  }
+}
+
+bool WriteAll(int descriptor, std::string_view bytes, bool socket) {
+  while (!bytes.empty()) {
+    const ssize_t n = socket ? ::send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL)
+                             : ::write(descriptor, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) {
+      if (PendingEndRequest() != EndRequest::kNone) return false;
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd fds[2] = {{descriptor, POLLOUT, 0}, {EndRequestDescriptor(), POLLIN, 0}};
+      ::poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+      if (PendingEndRequest() != EndRequest::kNone) return false;
+      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool IsSocket(int descriptor) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  return descriptor >= 0 && ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+}
+
+}  // namespace doorkit

@@ -1,0 +1,142 @@
+// The caller's line on descriptors the door inherited: standard input and output (stdio mode)
+// or a TCP socket (socket mode, with or without telnet).
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <array>
+#include <string>
+
+#include "doorkit/line/telnet_codec.h"
+#include "doorkit/platform/posix/descriptor_io.h"
+#include "doorkit/platform/posix/posix_lines.h"
+#include "doorkit/platform/posix/terminal_mode.h"
+
+namespace doorkit {
+namespace {
+
+class StdioLine final : public Line {
+ public:
+  StdioLine(int input, int output) : input_(input), output_(output), socket_(IsSocket(output)) {
+    rawTerminal_ = MakeTerminalRaw(input_);
+  }
+  ~StdioLine() override {
+    if (rawTerminal_) RestoreTerminal(input_);
+  }
+
+  std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
+    carrierLost = false;
+    if (hungUp_) {
+      carrierLost = true;
+      return 0;
+    }
+    std::size_t count = 0;
+    carrierLost = ReadAvailable(input_, into, count) == IoResult::kLost;
+    return count;
+  }
+
+  bool Write(std::string_view bytes) override { return !hungUp_ && WriteAll(output_, bytes, socket_); }
+
+  // Standard input and output are closed, leaving /dev/null in their place so that nothing
+  // later writes into a descriptor that has been reused.
+  void HangUp() override {
+    if (hungUp_) return;
+    hungUp_ = true;
+    if (rawTerminal_) RestoreTerminal(input_);
+    rawTerminal_ = false;
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    for (int descriptor : {input_, output_}) {
+      if (null >= 0)
+        ::dup2(null, descriptor);
+      else
+        ::close(descriptor);
+    }
+    if (null >= 0) ::close(null);
+  }
+
+  int PollDescriptor() const override { return hungUp_ ? -1 : input_; }
+
+ private:
+  int input_;
+  int output_;
+  bool socket_;
+  bool rawTerminal_ = false;
+  bool hungUp_ = false;
+};
+
+class SocketLine final : public Line {
+ public:
+  SocketLine(int descriptor, bool telnet) : descriptor_(descriptor), telnet_(telnet) {}
+  ~SocketLine() override {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+
+  std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
+    carrierLost = descriptor_ < 0;
+    if (carrierLost) return 0;
+    if (!telnet_) {
+      std::size_t count = 0;
+      carrierLost = ReadAvailable(descriptor_, into, count) == IoResult::kLost;
+      return count;
+    }
+    // Telnet: read until some data is left after the commands are taken out.
+    std::array<unsigned char, 512> raw{};
+    const std::span<unsigned char> chunk(raw.data(), std::min(raw.size(), into.size()));
+    for (;;) {
+      std::size_t count = 0;
+      const IoResult result = ReadAvailable(descriptor_, chunk, count);
+      if (result != IoResult::kOk) {
+        carrierLost = result == IoResult::kLost;
+        return 0;
+      }
+      data_.clear();
+      replies_.clear();
+      codec_.Decode(chunk.first(count), data_, replies_);
+      if (!replies_.empty() && !WriteAll(descriptor_, replies_, true)) {
+        carrierLost = true;
+        return 0;
+      }
+      if (!data_.empty()) {
+        std::copy(data_.begin(), data_.end(), into.begin());
+        return data_.size();
+      }
+    }
+  }
+
+  bool Write(std::string_view bytes) override {
+    if (descriptor_ < 0) return false;
+    if (!telnet_) return WriteAll(descriptor_, bytes, true);
+    escaped_.clear();
+    TelnetCodec::Encode(bytes, escaped_);
+    return WriteAll(descriptor_, escaped_, true);
+  }
+
+  void HangUp() override {
+    if (descriptor_ < 0) return;
+    ::shutdown(descriptor_, SHUT_RDWR);
+    ::close(descriptor_);
+    descriptor_ = -1;
+  }
+
+  int PollDescriptor() const override { return descriptor_; }
+
+ private:
+  int descriptor_;
+  bool telnet_;
+  TelnetCodec codec_;
+  std::string data_;
+  std::string replies_;
+  std::string escaped_;
+};
+
+}  // namespace
+
+std::unique_ptr<Line> MakeStdioLine(int input, int output) { return std::make_unique<StdioLine>(input, output); }
+
+std::unique_ptr<Line> MakeSocketLine(int descriptor, bool telnet) {
+  return std::make_unique<SocketLine>(descriptor, telnet);
+}
+
+}  // namespace doorkit

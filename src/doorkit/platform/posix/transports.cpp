@@ -1,0 +1,59 @@
+// Opening the caller's line and the local console for DoorInit.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "doorkit/kit_internal.h"
+#include "doorkit/line/transports.h"
+#include "doorkit/platform/posix/descriptor_io.h"
+#include "doorkit/platform/posix/posix_lines.h"
+#include "doorkit/platform/posix/session_signals.h"
+
+namespace doorkit {
+
+TransportChoice ChooseSocketOrStdio(int descriptor, bool telnet) {
+  TransportChoice choice;
+  choice.telnet = telnet;
+  // BBS packages name handle -1 or 0 (or one that is not a socket at all) when they really
+  // connect the caller to standard input and output.
+  if (descriptor > 0 && IsSocket(descriptor)) {
+    choice.kind = TransportKind::kSocket;
+    choice.socketDescriptor = descriptor;
+  }
+  return choice;
+}
+
+std::unique_ptr<Line> OpenLine(const TransportChoice& choice) {
+  InstallSessionSignals();
+  switch (choice.kind) {
+    case TransportKind::kLocal:
+      return nullptr;
+    case TransportKind::kStdio:
+      return MakeStdioLine(STDIN_FILENO, STDOUT_FILENO);
+    case TransportKind::kSocket:
+      if (!IsSocket(choice.socketDescriptor)) {
+        LogEvent("Descriptor " + std::to_string(choice.socketDescriptor) + " is not a socket");
+        return nullptr;
+      }
+      // Programs the door starts (the sysop's shell) must not hold the caller's socket.
+      ::fcntl(choice.socketDescriptor, F_SETFD, FD_CLOEXEC);
+      return MakeSocketLine(choice.socketDescriptor, choice.telnet);
+    case TransportKind::kSerial: {
+      std::string error;
+      auto line = MakeSerialLine(choice.serialDevice, choice.baudRate, error);
+      if (!error.empty()) LogEvent("Serial line: " + error);
+      return line;
+    }
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Console> OpenLocalConsole() {
+  InstallSessionSignals();
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
+    return MakeTerminalConsole(STDIN_FILENO, STDOUT_FILENO, LocaleIsUtf8());
+  const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) return nullptr;
+  return MakeTerminalConsole(terminal, terminal, LocaleIsUtf8());
+}
+
+}  // namespace doorkit

@@ -1,0 +1,39 @@
+// DoorAutodetect: what the caller's terminal understands, asked of the terminal itself. The
+// replies are taken out of the input by the line and never reach the program as keys.
+#include <string>
+
+#include "doorkit/line/transports.h"
+#include "doorkit/session/session_internal.h"
+
+namespace {
+
+constexpr int kReplyWaitMs = 1500;
+// One box-drawing character ("─") in UTF-8: one cell on a UTF-8 terminal, three on a
+// single-byte one.
+constexpr char kUtf8Probe[] = "\xE2\x94\x80";
+
+std::string CursorTo(const doorkit::CursorPosition& at) {
+  return "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H";
+}
+
+}  // namespace
+
+void DoorAutodetect(uint32_t) {
+  using namespace doorkit;
+  if (doorControl.localMode || !Kit().line) {
+    doorControl.userAnsi = true;
+    return;
+  }
+  const auto first = QueryCursorPosition(kReplyWaitMs);
+  if (!first) return;  // no ANSI terminal answers: the drop file's word stands
+  doorControl.userAnsi = true;
+
+  const bool encodingFixed = Kit().session.options.utf8.has_value() || Kit().session.encodingFromDropFile;
+  if (encodingFixed) return;
+  doorControl.userUtf8 = false;  // the probe goes out as raw bytes
+  SendToCaller(kUtf8Probe);
+  const auto second = QueryCursorPosition(kReplyWaitMs);
+  if (second && second->row == first->row) doorControl.userUtf8 = second->column - first->column == 1;
+  SendToCaller(CursorTo(*first) + "   " + CursorTo(*first));
+  LogEvent(doorControl.userUtf8 ? "The caller's terminal takes UTF-8" : "The caller's terminal takes CP437");
+}

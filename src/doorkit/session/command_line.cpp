@@ -1,0 +1,167 @@
+// The door's command line: options start with "-" or "/", case ignored. DoorInit applies
+// what is stored here.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "doorkit/dropfile/text_fields.h"
+#include "doorkit/kit_internal.h"
+#include "doorkit/platform/posix/text_file.h"
+
+namespace doorkit {
+namespace {
+
+enum class Takes { kNothing, kOneValue, kWords, kOptionalNo };
+
+struct OptionSpec {
+  std::array<std::string_view, 5> names;  // upper case, without the "-" or "/"
+  Takes takes;
+  std::string_view argument;  // for the help list
+  std::string_view meaning;
+  void (*apply)(CommandLineOptions& options, const std::string& value);
+};
+
+int Number(const std::string& value, int low, int high) {
+  const auto number = dropfile::LeadingNumber(value).value_or(low);
+  return static_cast<int>(number < low ? low : (number > high ? high : number));
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// "COM2" or "1" (counting from 0) both mean the second port.
+int PortOfText(const std::string& value) {
+  const std::string upper = Upper(value);
+  if (upper.rfind("COM", 0) == 0) return Number(upper.substr(3), 0, 99);
+  return Number(value, 0, 98) + 1;
+}
+
+constexpr int kMostMinutes = 1440;
+
+const std::array kOptions = {
+    OptionSpec{{"C", "CONFIG", "CONFIGFILE", "CFGFILE", "CFG"}, Takes::kOneValue, "<file>",
+               "Configuration file to read",
+               [](CommandLineOptions& o, const std::string& v) { o.configFile = v; }},
+    OptionSpec{{"L", "LOCAL"}, Takes::kNothing, "", "Local mode: the local screen only, no drop file",
+               [](CommandLineOptions& o, const std::string&) { o.local = true; }},
+    OptionSpec{{"D", "DROPFILE"}, Takes::kOneValue, "<dir/file>", "Where the drop file is: directory and/or file",
+               [](CommandLineOptions& o, const std::string& v) { o.dropPath = v; }},
+    OptionSpec{{"N", "NODE"}, Takes::kOneValue, "<number>", "Node number",
+               [](CommandLineOptions& o, const std::string& v) { o.node = Number(v, 1, 999); }},
+    OptionSpec{{"B", "BPS", "BAUD"}, Takes::kOneValue, "<number>", "Rate between serial port and modem",
+               [](CommandLineOptions& o, const std::string& v) { o.baudRate = Number(v, 0, 100000000); }},
+    OptionSpec{{"P", "PORT"}, Takes::kOneValue, "<n/COMn>", "Serial port (0 or COM1 the first)",
+               [](CommandLineOptions& o, const std::string& v) { o.comPort = PortOfText(v); }},
+    OptionSpec{{"ADDRESS"}, Takes::kOneValue, "<hex>", "Serial port address (no effect on this system)",
+               [](CommandLineOptions& o, const std::string& v) { o.dosHardware.push_back("-ADDRESS " + v); }},
+    OptionSpec{{"IRQ"}, Takes::kOneValue, "<number>", "Serial port IRQ line (no effect on this system)",
+               [](CommandLineOptions& o, const std::string& v) { o.dosHardware.push_back("-IRQ " + v); }},
+    OptionSpec{{"NOFOSSIL"}, Takes::kNothing, "", "Do not use a FOSSIL driver (no effect on this system)",
+               [](CommandLineOptions& o, const std::string&) { o.dosHardware.push_back("-NOFOSSIL"); }},
+    OptionSpec{{"NOFIFO"}, Takes::kNothing, "", "Do not use the 16550 FIFO (no effect on this system)",
+               [](CommandLineOptions& o, const std::string&) { o.dosHardware.push_back("-NOFIFO"); }},
+    OptionSpec{{"MAXTIME"}, Takes::kOneValue, "<minutes>", "Most minutes any caller may spend in the door",
+               [](CommandLineOptions& o, const std::string& v) { o.maxTimeMinutes = Number(v, 0, kMostMinutes); }},
+    OptionSpec{{"SILENT"}, Takes::kNothing, "", "Silent mode: no local display, no sysop console",
+               [](CommandLineOptions& o, const std::string&) { o.silent = true; }},
+    OptionSpec{{"G", "GRAPHICS"}, Takes::kOptionalNo, "[0/N]", "ANSI display mode on, unless followed by 0 or N",
+               [](CommandLineOptions& o, const std::string& v) { o.graphics = v.empty(); }},
+    OptionSpec{{"BBSNAME"}, Takes::kWords, "<name>", "Name of the BBS",
+               [](CommandLineOptions& o, const std::string& v) { o.bbsName = v.substr(0, 39); }},
+    OptionSpec{{"USERNAME"}, Takes::kWords, "<name>", "Name of the caller",
+               [](CommandLineOptions& o, const std::string& v) { o.userName = v.substr(0, 35); }},
+    OptionSpec{{"TIMELEFT"}, Takes::kOneValue, "<minutes>", "Caller's time remaining online",
+               [](CommandLineOptions& o, const std::string& v) { o.timeLeftMinutes = Number(v, 0, kMostMinutes); }},
+    OptionSpec{{"SECURITY"}, Takes::kOneValue, "<number>", "Caller's security level",
+               [](CommandLineOptions& o, const std::string& v) { o.securityLevel = Number(v, 0, 65535); }},
+    OptionSpec{{"LOCATION"}, Takes::kWords, "<text>", "Where the caller is calling from",
+               [](CommandLineOptions& o, const std::string& v) { o.location = v.substr(0, 25); }},
+    OptionSpec{{"HANDLE"}, Takes::kWords, "", "",
+               [](CommandLineOptions& o, const std::string& v) { o.handle = v.substr(0, 35); }},
+    OptionSpec{{"PERSONALITY"}, Takes::kOneValue, "", "",
+               [](CommandLineOptions& o, const std::string& v) { o.personality = v; }},
+    OptionSpec{{"SOCKET"}, Takes::kOneValue, "<fd>", "Caller's TCP socket, an inherited descriptor",
+               [](CommandLineOptions& o, const std::string& v) { o.socketDescriptor = Number(v, 0, 65535); }},
+    OptionSpec{{"SERIAL"}, Takes::kOneValue, "<device>", "Serial device of the modem, e.g. /dev/ttyS0 (-B rate)",
+               [](CommandLineOptions& o, const std::string& v) { o.serialDevice = v; }},
+    OptionSpec{{"UTF8"}, Takes::kNothing, "", "The caller's terminal takes UTF-8 (no detection)",
+               [](CommandLineOptions& o, const std::string&) { o.utf8 = true; }},
+    OptionSpec{{"CP437"}, Takes::kNothing, "", "The caller's terminal takes CP437 bytes (no detection)",
+               [](CommandLineOptions& o, const std::string&) { o.utf8 = false; }},
+    OptionSpec{{"NOTELNET"}, Takes::kNothing, "", "The socket carries no telnet commands",
+               [](CommandLineOptions& o, const std::string&) { o.noTelnet = true; }},
+    OptionSpec{{"DIAGNOSE"}, Takes::kNothing, "", "Print what the door read of its set-up, then end",
+               [](CommandLineOptions& o, const std::string&) { o.diagnose = true; }},
+    OptionSpec{{"?", "H", "HELP"}, Takes::kNothing, "", "Print this list and end", nullptr},
+};
+
+const OptionSpec* FindOption(std::string_view argument) {
+  if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return nullptr;
+  const std::string name = Upper(argument.substr(1));
+  for (const OptionSpec& spec : kOptions)
+    for (std::string_view n : spec.names)
+      if (!n.empty() && n == name) return &spec;
+  return nullptr;
+}
+
+void PrintHelp() {
+  std::string text = "AVALIABLE COMMAND LINE OPTIONS \n(Some can be overriden by config/drop file)\n\n";
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.meaning.empty()) continue;
+    std::string forms;
+    for (std::string_view n : spec.names) {
+      if (n.empty()) continue;
+      if (!forms.empty()) forms += " ";
+      forms += "-";
+      forms += n;
+    }
+    if (!spec.argument.empty()) forms += " " + std::string(spec.argument);
+    if (forms.size() < 44) forms.resize(44, ' ');
+    text += "  " + forms + " " + std::string(spec.meaning) + "\n";
+  }
+  WriteStandardOutput(text);
+}
+
+}  // namespace
+}  // namespace doorkit
+
+void DoorParseCommandLine(int argc, char** argv) {
+  using namespace doorkit;
+  CommandLineOptions& options = Kit().session.options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string typed = argv[i];
+    const OptionSpec* spec = FindOption(typed);
+    if (!spec) continue;  // no option, and belongs to none: ignored
+    if (!spec->apply) {
+      PrintHelp();
+      DoorExit(1, false);
+    }
+    const bool valueFollows = i + 1 < argc && !FindOption(argv[i + 1]);
+    std::string value;
+    switch (spec->takes) {
+      case Takes::kNothing: break;
+      case Takes::kOneValue:
+      case Takes::kWords:
+        if (!valueFollows) {
+          WriteStandardError("Missing parameter for option: " + typed + "\n");
+          LogEvent("Missing parameter for option: " + typed);
+          DoorExit(1, false);
+        }
+        value = argv[++i];
+        while (spec->takes == Takes::kWords && i + 1 < argc && !FindOption(argv[i + 1])) value += " " + std::string(argv[++i]);
+        break;
+      case Takes::kOptionalNo:
+        if (valueFollows) {
+          const std::string next = Upper(argv[i + 1]);
+          if (next == "0" || next == "N") value = argv[++i];
+          else if (next == "1" || next == "Y") ++i;
+        }
+        break;
+    }
+    spec->apply(options, value);
+  }
+}

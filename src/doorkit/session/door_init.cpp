@@ -1,0 +1,305 @@
+// DoorInit: the configuration file, the drop file, the command line, the line to the caller
+// and the local console, in that order.
+//
+// Precedence, for a value that more than one of them gives: the command line first, then the
+// configuration file, then the drop file, then the kit's defaults. The caller's time left comes
+// from -TIMELEFT, else from the drop file, and is then capped by -MAXTIME and MaximumDoorTime.
+#include <cstdlib>
+#include <string>
+
+#include "doorkit/dropfile/drop_file.h"
+#include "doorkit/dropfile/text_fields.h"
+#include "doorkit/line/transports.h"
+#include "doorkit/platform/posix/file_names.h"
+#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/session/session_internal.h"
+
+namespace doorkit {
+namespace {
+
+using dropfile::DropFileInfo;
+using dropfile::DropFormat;
+
+constexpr std::size_t kMostDropFileBytes = 1 << 20;
+constexpr std::int64_t kDefaultSecondsLeft = 60 * 60;
+constexpr std::int64_t kMostSecondsLeft = 24 * 60 * 60;
+
+bool SameName(std::string_view a, std::string_view b) { return dropfile::EqualsIgnoringCase(a, b); }
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct FoundDropFile {
+  std::string path;
+  DropFormat format;
+};
+
+std::optional<DropFormat> FormatOfFile(const std::string& name) {
+  const auto& custom = Kit().session.settings.customDropFile;
+  if (!custom.fileName.empty() && SameName(name, custom.fileName)) return DropFormat::kCustom;
+  return dropfile::FormatOfFileName(name);
+}
+
+// Of drop files written in the same second, the one that tells the most about the caller.
+int Preference(DropFormat format) {
+  constexpr DropFormat kOrder[] = {DropFormat::kCustom,   DropFormat::kBbsdev,   DropFormat::kDoorSys,
+                                   DropFormat::kDoor32,   DropFormat::kDorinfo,  DropFormat::kChainTxt,
+                                   DropFormat::kSfdoors,  DropFormat::kCallinfo, DropFormat::kExitinfo};
+  int rank = 0;
+  while (kOrder[rank] != format) ++rank;
+  return rank;
+}
+
+// The newest drop file in a directory. DORINFOx.DEF counts only for this node when the node
+// was given; otherwise any node's does, and names the node.
+std::optional<FoundDropFile> NewestInDirectory(const std::string& directory, bool nodeGiven) {
+  std::optional<FoundDropFile> found;
+  std::int64_t newestSecond = 0;
+  for (const DirectoryEntry& entry : ListRegularFiles(directory)) {
+    const auto format = FormatOfFile(entry.name);
+    if (!format) continue;
+    if (*format == DropFormat::kDorinfo && nodeGiven && !SameName(entry.name, "DORINFO.DEF") &&
+        !SameName(entry.name, dropfile::DorinfoName(doorControl.node)))
+      continue;
+    const std::int64_t second = entry.modifiedNs / 1000000000;
+    const bool better = !found || second > newestSecond ||
+                        (second == newestSecond && Preference(*format) < Preference(found->format));
+    if (better) {
+      found = FoundDropFile{directory + "/" + entry.name, *format};
+      newestSecond = second;
+    }
+  }
+  return found;
+}
+
+// Where the drop file is: -D, else BBSDEV_DRP, else BBSDir, else the working directory.
+std::optional<FoundDropFile> FindDropFile(bool nodeGiven, std::string& lookedIn) {
+  const SessionState& session = Kit().session;
+  std::string where;
+  bool fromEnvironment = false;
+  if (session.options.dropPath) where = *session.options.dropPath;
+  else if (const char* named = std::getenv("BBSDEV_DRP"); named && *named) where = named, fromEnvironment = true;
+  else if (!session.settings.bbsDir.empty()) where = session.settings.bbsDir;
+  else where = ".";
+  lookedIn = where;
+  if (IsDirectory(where)) return NewestInDirectory(where, nodeGiven);
+  std::string path = ResolveFileName(where);
+  if (!IsRegularFile(path) && !session.settings.bbsDir.empty() && where.find('/') == std::string::npos)
+    path = ResolveFileName(session.settings.bbsDir + "/" + where);
+  if (!IsRegularFile(path)) return std::nullopt;
+  // BBSDEV_DRP names a file of its own format, whatever its name.
+  if (fromEnvironment) return FoundDropFile{path, DropFormat::kBbsdev};
+  const auto format = FormatOfFile(BaseName(path));
+  if (!format) {
+    ReportStartupError("The drop file " + path + " has a name that no drop-file format the door knows has");
+    DoorExit(1, false);
+  }
+  return FoundDropFile{path, *format};
+}
+
+std::optional<DropFileInfo> ReadDropFile(bool nodeGiven) {
+  SessionState& session = Kit().session;
+  std::string lookedIn;
+  const auto found = FindDropFile(nodeGiven, lookedIn);
+  if (!found) {
+    if (session.options.userName) return std::nullopt;  // the command line names the caller
+    ReportStartupError("No drop file found in " + lookedIn + " (use -D to name it, or -L for local mode)");
+    DoorExit(1, false);
+  }
+  const auto bytes = ReadFileBytes(found->path, kMostDropFileBytes);
+  if (!bytes) {
+    ReportStartupError("Unable to read the drop file " + found->path);
+    DoorExit(1, false);
+  }
+  auto result = dropfile::ParseDropFile(found->format, *bytes, &session.settings.customDropFile);
+  if (!result.info) {
+    ReportStartupError("The drop file " + found->path + " cannot be used: " + result.error);
+    DoorExit(1, false);
+  }
+  session.dropFilePath = found->path;
+  if (found->format == DropFormat::kDorinfo && !result.info->node)
+    result.info->node = dropfile::DorinfoNode(BaseName(found->path));
+  return result.info;
+}
+
+void ApplyDropFile(const DropFileInfo& d) {
+  if (!d.callerName.empty()) doorControl.callerName = d.callerName;
+  if (!d.callerHandle.empty()) doorControl.callerHandle = d.callerHandle;
+  doorControl.callerLocation = d.location;
+  if (!d.sysopName.empty()) doorControl.sysopFullName = d.sysopName;
+  if (!d.bbsName.empty()) doorControl.bbsName = d.bbsName;
+  if (d.node && *d.node > 0 && *d.node < 1000) doorControl.node = *d.node;
+  if (d.securityLevel) doorControl.securityLevel = *d.securityLevel;
+  if (d.baudRate) doorControl.baudRate = *d.baudRate;
+  if (d.ansi) doorControl.userAnsi = *d.ansi;
+  doorControl.userAvatar = d.avatar;
+  doorControl.userRip = d.rip;
+  if (d.utf8) {
+    doorControl.userUtf8 = *d.utf8;
+    Kit().session.encodingFromDropFile = true;
+  }
+}
+
+void ApplyConfiguration() {
+  const config::KitSettings& s = Kit().session.settings;
+  if (s.sysopName && !s.sysopName->empty()) doorControl.sysopFullName = *s.sysopName;
+  if (s.systemName && !s.systemName->empty()) doorControl.bbsName = *s.systemName;
+  if (s.node) doorControl.node = *s.node;
+  if (s.lockedBps) doorControl.baudRate = *s.lockedBps;
+  if (s.inactivitySeconds) doorControl.inactivitySeconds = *s.inactivitySeconds;
+}
+
+void ApplyCommandLine() {
+  const CommandLineOptions& o = Kit().session.options;
+  if (o.userName) doorControl.callerName = *o.userName;
+  if (o.handle) doorControl.callerHandle = *o.handle;
+  if (o.location) doorControl.callerLocation = *o.location;
+  if (o.bbsName) doorControl.bbsName = *o.bbsName;
+  if (o.node) doorControl.node = *o.node;
+  if (o.securityLevel) doorControl.securityLevel = *o.securityLevel;
+  if (o.baudRate) doorControl.baudRate = *o.baudRate;
+  if (o.graphics) doorControl.userAnsi = *o.graphics;
+  if (o.utf8) doorControl.userUtf8 = *o.utf8;
+}
+
+// Time left, in seconds: -TIMELEFT or the drop file, kept within a day, then capped.
+std::int64_t TimeLeftSeconds(const std::optional<DropFileInfo>& drop) {
+  const SessionState& session = Kit().session;
+  std::int64_t seconds = kDefaultSecondsLeft;
+  if (drop && drop->secondsLeft) seconds = *drop->secondsLeft;
+  if (session.options.timeLeftMinutes) seconds = std::int64_t{*session.options.timeLeftMinutes} * 60;
+  if (seconds < 0) seconds = 0;
+  if (seconds > kMostSecondsLeft) seconds = kMostSecondsLeft;
+  // A cap of 0 minutes would leave no time at all: it means no cap.
+  if (const auto cap = session.options.maxTimeMinutes; cap && *cap > 0 && seconds > *cap * 60) seconds = *cap * 60;
+  if (const auto cap = session.settings.maximumDoorMinutes; cap && *cap > 0 && seconds > *cap * 60) seconds = *cap * 60;
+  return seconds;
+}
+
+// The line to a remote caller: a serial device or socket named on the command line, the
+// socket a DOOR32.SYS hands over when it really is one, else standard input and output.
+TransportChoice ChooseTransport(const std::optional<DropFileInfo>& drop) {
+  const CommandLineOptions& o = Kit().session.options;
+  const bool telnet = !o.noTelnet;
+  if (o.serialDevice) {
+    TransportChoice serial;
+    serial.kind = TransportKind::kSerial;
+    serial.serialDevice = *o.serialDevice;
+    serial.baudRate = doorControl.baudRate > 0 ? doorControl.baudRate : 38400;
+    serial.telnet = false;
+    return serial;
+  }
+  if (o.socketDescriptor) return ChooseSocketOrStdio(*o.socketDescriptor, telnet);
+  if (drop && drop->commHandle && *drop->commHandle > 0 && (drop->commType == 0 || drop->commType == 2))
+    return ChooseSocketOrStdio(*drop->commHandle, telnet);
+  TransportChoice stdio;
+  stdio.kind = TransportKind::kStdio;
+  stdio.telnet = false;
+  return stdio;
+}
+
+std::string TransportText(const TransportChoice& choice) {
+  switch (choice.kind) {
+    case TransportKind::kLocal: return "local (no caller line)";
+    case TransportKind::kStdio: return "standard input and output";
+    case TransportKind::kSocket:
+      return "socket " + std::to_string(choice.socketDescriptor) + (choice.telnet ? " (telnet)" : " (no telnet)");
+    case TransportKind::kSerial: return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
+  }
+  return "";
+}
+
+void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft) {
+  const SessionState& s = Kit().session;
+  const auto yesNo = [](bool b) { return b ? "yes" : "no"; };
+  std::string text = std::string(doorControl.programName.view()) + ": the set-up as the door reads it\n";
+  text += "  Caller:        " + std::string(doorControl.callerName.view());
+  if (!doorControl.callerHandle.empty()) text += " (handle " + std::string(doorControl.callerHandle.view()) + ")";
+  text += ", from " + std::string(doorControl.callerLocation.view()) + ", security " +
+          std::to_string(doorControl.securityLevel) + "\n";
+  text += "  Terminal:      ANSI " + std::string(yesNo(doorControl.userAnsi)) + ", AVATAR " + yesNo(doorControl.userAvatar) +
+          ", RIP " + yesNo(doorControl.userRip) + ", encoding " +
+          (s.options.utf8 ? (*s.options.utf8 ? "UTF-8 (fixed)" : "CP437 (fixed)") : "detected at start") + "\n";
+  text += "  Time left:     " + std::to_string(secondsLeft / 60) + " min " + std::to_string(secondsLeft % 60) + " s\n";
+  text += "  Inactivity:    " +
+          (doorControl.inactivitySeconds > 0 ? std::to_string(doorControl.inactivitySeconds) + " s" : std::string("off")) + "\n";
+  text += "  Node:          " + std::to_string(doorControl.node) + "\n";
+  text += "  BBS, sysop:    " + std::string(doorControl.bbsName.view()) + ", " + std::string(doorControl.sysopFullName.view()) + "\n";
+  text += "  Transport:     " + (doorControl.localMode ? std::string("local (no caller line)") : TransportText(choice)) + "\n";
+  text += "  Drop file:     " + (s.dropFilePath.empty() ? std::string("none") : s.dropFilePath) + "\n";
+  text += "  Configuration: " + (s.configRead ? s.configPath : std::string("none")) + "\n";
+  text += "  Log file:      " + (s.logPath.empty() ? std::string("none") : s.logPath) + "\n";
+  for (const std::string& option : s.options.dosHardware) text += "  No effect:     " + option + "\n";
+  WriteStandardOutput(text);
+}
+
+void AskCallerName() {
+  DoorPrintf("\r\n  %s  -  local mode\r\n\r\n  Please enter your name: ", doorControl.programName.c_str());
+  const std::string name = ReadTypedLine(doorControl.callerName.capacity());
+  DoorPrintf("\r\n");
+  doorControl.callerName = name.empty() ? std::string(doorControl.sysopFullName.view()) : name;
+}
+
+}  // namespace
+}  // namespace doorkit
+
+void DoorInit() {
+  using namespace doorkit;
+  SessionState& session = Kit().session;
+  const CommandLineOptions& options = session.options;
+
+  if (options.configFile) doorControl.configFileName = *options.configFile;
+  if (doorControl.configReader) doorControl.configReader();
+  StartLog();
+  for (const std::string& option : options.dosHardware) LogEvent("Option " + option + " has no effect on this system");
+
+  // The node first: it names the DORINFOx.DEF to read.
+  if (session.settings.node) doorControl.node = *session.settings.node;
+  if (options.node) doorControl.node = *options.node;
+  const bool nodeGiven = session.settings.node || options.node;
+
+  bool local = options.local || doorControl.forceLocal || session.settings.localMode;
+  std::optional<dropfile::DropFileInfo> drop;
+  if (!local) drop = ReadDropFile(nodeGiven);
+  if (drop) {
+    ApplyDropFile(*drop);
+    local = drop->local;
+  }
+  ApplyConfiguration();
+  ApplyCommandLine();
+  doorControl.localMode = local;
+  if (local) doorControl.userAnsi = true;
+
+  const std::int64_t secondsLeft = TimeLeftSeconds(drop);
+  TransportChoice choice;
+  choice.kind = TransportKind::kLocal;
+  if (!local) choice = ChooseTransport(drop);
+  if (options.diagnose) {
+    PrintDiagnosis(choice, secondsLeft);
+    DoorExit(0, false);
+  }
+
+  if (!local && !Kit().line) {
+    auto line = OpenLine(choice);
+    if (!line) {
+      ReportStartupError("Unable to open the line to the caller: " + TransportText(choice));
+      DoorExit(1, false);
+    }
+    InstallLine(std::move(line));
+  }
+  // The terminal the door runs in is the sysop's only in local mode; a remote caller's sysop
+  // attaches a console of their own.
+  if (local && !options.silent && !Kit().console) InstallConsole(OpenLocalConsole());
+  StartSessionTime(secondsLeft);
+
+  if (local && doorControl.callerName.empty() && !(doorControl.disableFlags & kDoorDisableNamePrompt)) AskCallerName();
+  if (doorControl.callerName.empty()) doorControl.callerName = doorControl.sysopFullName.view();
+
+  std::string start = std::string(doorControl.programName.view()) + " started for " +
+                      std::string(doorControl.callerName.view()) + (local ? ", local mode" : ", " + TransportText(choice));
+  if (!session.dropFilePath.empty()) start += ", drop file " + session.dropFilePath;
+  start += ", " + std::to_string(secondsLeft / 60) + " min left";
+  LogEvent(start);
+}

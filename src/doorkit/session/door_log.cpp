@@ -1,0 +1,75 @@
+// The kit's log file: one line per event, with the date and time and the node, appended in one
+// write so that the nodes sharing the file do not mix their lines.
+#include <cstdio>
+
+#include "doorkit/platform/posix/file_names.h"
+#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/session/session_internal.h"
+
+namespace doorkit {
+namespace {
+
+std::string Stamped(std::string_view text) {
+  const std::tm t = KitClock().ToLocal(KitClock().Now());
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d  node %d  ", t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, doorControl.node);
+  std::string line = stamp;
+  for (char c : text) line.push_back((c == '\r' || c == '\n') ? ' ' : c);
+  line.push_back('\n');
+  return line;
+}
+
+}  // namespace
+
+void LogEvent(std::string_view text) {
+  SessionState& session = Kit().session;
+  if (session.logPath.empty()) {
+    constexpr std::size_t kMostPending = 64;
+    if (session.pendingLog.size() < kMostPending) session.pendingLog.push_back(Stamped(text));
+    return;
+  }
+  AppendToFile(session.logPath, Stamped(text));
+}
+
+void StartLog() {
+  SessionState& session = Kit().session;
+  if (session.settings.disableLogging) {
+    session.pendingLog.clear();
+    return;
+  }
+  session.logPath = ResolveFileName(session.settings.logFileName);
+  std::string pending;
+  for (const std::string& line : session.pendingLog) pending += line;
+  session.pendingLog.clear();
+  if (!pending.empty()) AppendToFile(session.logPath, pending);
+}
+
+void ReportStartupError(std::string_view message) {
+  std::string text(doorControl.programName.view());
+  if (!text.empty()) text += ": ";
+  text += message;
+  WriteStandardError(text + "\n");
+  LogEvent(message);
+}
+
+void EndSession(int errorlevel, bool hangUp, std::string_view reason) {
+  SessionState& session = Kit().session;
+  if (!session.ending) {
+    session.ending = true;
+    LogEvent(std::string(reason) + "; door ended with errorlevel " + std::to_string(errorlevel));
+  }
+  DoorExit(errorlevel, hangUp);
+}
+
+void NoteDoorEnding(int errorlevel) {
+  SessionState& session = Kit().session;
+  if (session.ending) return;
+  session.ending = true;
+  static constexpr const char* kReasons[] = {"Orderly end", "Carrier lost or error", "Sysop hung up",
+                                             "Time used up", "Inactivity", "Returned to the BBS"};
+  const char* reason = errorlevel >= 0 && errorlevel <= 5 ? kReasons[errorlevel] : "Ended";
+  LogEvent(std::string(reason) + "; door ended with errorlevel " + std::to_string(errorlevel));
+}
+
+}  // namespace doorkit

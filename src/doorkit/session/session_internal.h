@@ -1,0 +1,34 @@
+#pragma once
+// How the files of the session part reach each other.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "doorkit/kit_internal.h"
+
+namespace doorkit {
+
+// A start-up failure: the message, after the program's name, on standard error and in the log.
+void ReportStartupError(std::string_view message);
+
+// Ends the session for a reason of the kit's own: logged, then DoorExit.
+[[noreturn]] void EndSession(int errorlevel, bool hangUp, std::string_view reason);
+
+// Opens the log once its name is known (after the configuration file); events logged before
+// are written then.
+void StartLog();
+
+// Starts the caller's time and the inactivity clock, `secondsLeft` from now.
+void StartSessionTime(std::int64_t secondsLeft);
+// Seconds of the caller's time left now (never negative).
+std::int64_t SecondsLeft();
+// Gives the caller `minutes` more (or fewer, when negative) minutes.
+void AdjustTimeLeft(int minutes);
+
+// One of the kit's time texts: to timeMessageHook, or printed by the kit.
+void SendTimeMessage(std::string_view text);
+
+// Reads a line typed on the local side (and by the caller), echoed, at most `most` characters.
+std::string ReadTypedLine(std::size_t most);
+
+}  // namespace doorkit

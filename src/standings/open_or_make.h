@@ -1,0 +1,17 @@
+#pragma once
+// Opening a shared file that the first node to need it makes.
+#include <memory>
+#include <span>
+
+#include "common/shared_file.h"
+
+namespace standings {
+
+// Opens `path` for reading and writing, positioned at its start. Where no file exists it is
+// made holding `initial`, unless another node makes it first, whose file is then opened
+// rather than emptied. Ends the session through FatalFileError(`fatalName`) when the file can
+// be neither opened nor made.
+std::unique_ptr<common::SharedFile> OpenOrMake(const char* path, std::span<const unsigned char> initial,
+                                               const char* fatalName);
+
+}  // namespace standings

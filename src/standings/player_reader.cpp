@@ -1,0 +1,39 @@
+#include "standings/player_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace standings {
+namespace {
+constexpr std::size_t kRecordsPerBlock = 1024;
+}
+
+PlayerReader::PlayerReader(common::SharedFile& file)
+    : file_(file), block_(kRecordsPerBlock * kPlayerRecordSize), nextIndex_(file.Tell() / static_cast<long>(kPlayerRecordSize)) {}
+
+bool PlayerReader::Next(PlayerRecord& record) {
+  if (filled_ - used_ < kPlayerRecordSize && !atEnd_) {
+    // Keep the part of a record left over and fill the block behind it.
+    const std::size_t left = filled_ - used_;
+    std::memmove(block_.data(), block_.data() + used_, left);
+    used_ = 0;
+    filled_ = left;
+    while (filled_ < block_.size()) {
+      const std::size_t got = file_.Read(block_.data() + filled_, block_.size() - filled_);
+      if (got == 0) {
+        atEnd_ = true;
+        break;
+      }
+      filled_ += got;
+    }
+  }
+  if (filled_ - used_ < kPlayerRecordSize) return false;
+  PlayerRecordBytes bytes;
+  std::copy_n(block_.data() + used_, kPlayerRecordSize, bytes.begin());
+  used_ += kPlayerRecordSize;
+  record = DecodePlayerRecord(bytes);
+  ++nextIndex_;
+  return true;
+}
+
+}  // namespace standings

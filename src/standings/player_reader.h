@@ -1,0 +1,32 @@
+#pragma once
+// Reads the player file's whole records one after the other, in large blocks, so that a scan
+// of a big file costs few reads. A short record at the end (a damaged file) ends the scan.
+#include <vector>
+
+#include "common/shared_file.h"
+#include "standings/player_record.h"
+
+namespace standings {
+
+class PlayerReader {
+ public:
+  // Reads from the file's current position, which must be at a record's start.
+  explicit PlayerReader(common::SharedFile& file);
+
+  // The next whole record; false at the end of the file.
+  bool Next(PlayerRecord& record);
+  // The record number of the record Next gave last (the header is record 0).
+  long LastIndex() const { return nextIndex_ - 1; }
+  // The byte offset of record `index`.
+  static long OffsetOf(long index) { return index * static_cast<long>(kPlayerRecordSize); }
+
+ private:
+  common::SharedFile& file_;
+  std::vector<unsigned char> block_;
+  std::size_t used_ = 0;
+  std::size_t filled_ = 0;
+  long nextIndex_;
+  bool atEnd_ = false;
+};
+
+}  // namespace standings

@@ -1,0 +1,89 @@
+#include "standings/score_files.h"
+
+#include "doorkit/cp437.h"
+#include "standings/file_layout.h"
+#include "standings/screen_parts.h"
+
+namespace standings {
+namespace {
+
+using P = ScreenPart;
+using common::kBlack, common::kBlue, common::kRed;
+
+// The score screen: 23 rows; the standings rows 11-20 come from the row format.
+constexpr P kScoreScreen[] = {
+    {P::kPanel, 1, 1, 23, 79, OnGrey(kBlack)},
+    {P::kRaised, 1, 2, 23, 78, 0},
+    {P::kSunken, 2, 5, 4, 75, 0},
+    {P::kText, 3, 32, 0, 0, OnGrey(kBlack), kTitle},
+    {P::kSunken, 6, 4, 22, 76, 0},
+    {P::kRaised, 7, 12, 9, 26, 0},
+    {P::kText, 8, 14, 0, 0, OnGrey(kBlue), "Player Name"},
+    {P::kRaised, 7, 47, 9, 61, 0},
+    {P::kText, 8, 49, 0, 0, OnGrey(kRed), "Total Money"},
+    {P::kText, 21, 26, 0, 0, OnGrey(kBlue), "Press Any Key To Continue..."},
+};
+
+// The bulletin: 26 rows, the standings rows 14-23 from the row format.
+constexpr int kBulletinRows = 26;
+constexpr P kBulletin[] = {
+    {P::kPanel, 1, 1, kBulletinRows, 79, OnGrey(kBlack)},
+    {P::kRaised, 1, 2, 7, 78, 0},
+    {P::kSunken, 2, 4, 6, 75, 0},
+    {P::kRaised, 3, 5, 5, 74, 0},
+    {P::kText, 4, 31, 0, 0, OnGrey(kBlack), kTitle},
+    {P::kRaised, 8, 2, 26, 78, 0},
+    {P::kSunken, 9, 4, 25, 76, 0},
+    {P::kRaised, 10, 12, 12, 26, 0},
+    {P::kText, 11, 14, 0, 0, OnGrey(kBlue), "Player Name"},
+    {P::kRaised, 10, 47, 12, 61, 0},
+    {P::kText, 11, 49, 0, 0, OnGrey(kRed), "Total Money"},
+};
+// The bulletin's last rows, 24-26, drawn moved up onto rows 1-3 of a canvas of their own,
+// since the canvas has 25 rows.
+constexpr int kBulletinTailShift = 23;
+
+constexpr auto kAnsiRowFormat = cp437::Text(
+    "\x1b[47m \x1b[0;1;47m│ \x1b[0;30;47m│   »  %49s\x1b[47m                \x1b[0;1;47m│ \x1b[0;30;47m│ \x1b[40m\n");
+// The colour a row of that format leaves in force: black on black.
+constexpr unsigned char kAfterRow = common::Attr(kBlack, kBlack);
+constexpr auto kPlainRowFormat = cp437::Text(" │ │   »  %49s                │ │\n");
+
+// The ten standings rows in a row format; the colour in force after them is black on grey.
+std::string StandingsRows(const StandingsTable& table, std::string_view format) {
+  std::string out;
+  for (int place = 1; place <= 10; ++place) out += FormatRow(format, StandingLine(table, place));
+  return out;
+}
+
+common::ScreenCanvas Drawn(std::span<const P> parts, int rowShift = 0) {
+  common::ScreenCanvas canvas;
+  Draw(canvas, parts, rowShift);
+  return canvas;
+}
+
+}  // namespace
+
+std::string ScoresText(const StandingsTable& table) {
+  const common::ScreenCanvas canvas = Drawn(kScoreScreen);
+  std::string out = HeadInPieces(canvas, "\x1b[?7h\x1b[40m\x1b[2J", 1, 10);
+  out += StandingsRows(table, kAnsiRowFormat);
+  unsigned char attribute = kAfterRow;
+  return out + CanvasRows(canvas, 21, 23, attribute, true, false);
+}
+
+std::string AnsiBulletinText(const StandingsTable& table) {
+  std::string out = HeadInPieces(Drawn(kBulletin), "\x1b[40m\x1b[2J", 1, 13);
+  out += StandingsRows(table, kAnsiRowFormat);
+  unsigned char attribute = kAfterRow;
+  out += CanvasRows(Drawn(kBulletin, kBulletinTailShift), 1, 3, attribute, true, false);
+  return out + "\x1b[0m";
+}
+
+std::string PlainBulletinText(const StandingsTable& table) {
+  std::string out = PlainRows(Drawn(kBulletin), 1, 13, true);
+  out += StandingsRows(table, kPlainRowFormat);
+  return out + PlainRows(Drawn(kBulletin, kBulletinTailShift), 1, 3, false);
+}
+
+}  // namespace standings

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "doorkit/kit_internal.h"
+#include "support/door_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> keywordsSeen;
+
+class ConfigReaderTest : public testing_support::DoorFixture {
+ protected:
+  void SetUp() override {
+    DoorFixture::SetUp();
+    keywordsSeen.clear();
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("cube-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    doorControl.configKeywordHook = [](const char* keyword, const char* value) {
+      keywordsSeen.push_back(std::string(keyword) + "=" + value);
+    };
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+    DoorFixture::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+
+  fs::path home_, dir_;
+};
+
+TEST_F(ConfigReaderTest, EveryKeywordLineReachesTheHookInUpperCaseAfterTheKitsOwnHandling) {
+  Write("CUBECLMB.CFG", "GamesPerDay 7\r\n; comment\r\nmaximumdoortime 30\r\nSysopName Sam Sysop\r\nMaximumDoorTime 20\r\nUnknown");
+  doorControl.configFileName = "cubeclmb.cfg";
+  ASSERT_EQ(RunSession(DoorReadConfig), -1);
+  EXPECT_EQ(keywordsSeen, (std::vector<std::string>{"GAMESPERDAY=7", "MAXIMUMDOORTIME=30", "SYSOPNAME=Sam Sysop",
+                                                    "MAXIMUMDOORTIME=20", "UNKNOWN="}));
+  EXPECT_EQ(doorkit::Kit().session.settings.maximumDoorMinutes, 20);
+}
+
+TEST_F(ConfigReaderTest, ADosPathFallsBackToTheBareFileNameInTheWorkingDirectory) {
+  Write("cubeclmb.cfg", "GamesPerDay 3\n");
+  for (const char* name : {"C:\\BBS\\DOORS\\CUBECLMB.CFG", "D:CUBECLMB.CFG"}) {
+    keywordsSeen.clear();
+    doorControl.configFileName = name;
+    ASSERT_EQ(RunSession(DoorReadConfig), -1) << name;
+    EXPECT_EQ(keywordsSeen, std::vector<std::string>{"GAMESPERDAY=3"}) << name;
+  }
+}
+
+TEST_F(ConfigReaderTest, ANamedFileThatCannotBeOpenedEndsTheProgramWhileAMissingDefaultIsNoError) {
+  doorControl.configFileName = "C:\\BBS\\MISSING.CFG";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunSession(DoorReadConfig), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to access configuration file."), std::string::npos);
+
+  doorControl.configFileName = "door.cfg";
+  EXPECT_EQ(RunSession(DoorReadConfig), -1);
+  EXPECT_TRUE(keywordsSeen.empty());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "doorkit/line/telnet_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace doorkit {
+namespace {
+
+constexpr char IAC = '\xff';
+constexpr char DONT = '\xfe';
+constexpr char DO = '\xfd';
+constexpr char WONT = '\xfc';
+constexpr char WILL = '\xfb';
+constexpr char SB = '\xfa';
+constexpr char SE = '\xf0';
+constexpr char BINARY = 0;
+constexpr char ECHO = 1;
+constexpr char SGA = 3;
+constexpr char TTYPE = 24;
+constexpr char NAWS = 31;
+
+std::string S(std::initializer_list<char> bytes) { return std::string(bytes); }
+
+struct Decoded {
+  std::string data;
+  std::string replies;
+};
+
+// Feeds the reads one after another, as they came off the socket.
+Decoded Decode(TelnetCodec& codec, const std::vector<std::string>& reads) {
+  Decoded out;
+  for (const std::string& read : reads)
+    codec.Decode({reinterpret_cast<const unsigned char*>(read.data()), read.size()}, out.data, out.replies);
+  return out;
+}
+
+TEST(TelnetCodec, StripsCommandsAndFoldsLineEnds) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"plain", {"hello"}, "hello"},
+      {"IAC IAC", {S({'a', IAC, IAC, 'b'})}, "a\xff" "b"},
+      {"IAC IAC split", {S({'a', IAC}), S({IAC, 'b'})}, "a\xff" "b"},
+      {"two-byte commands", {S({'x', IAC, '\xf1', 'y', IAC, '\xf9', 'z'})}, "xyz"},
+      {"option split", {S({'1', IAC}), S({DONT}), S({NAWS, '2'})}, "12"},
+      {"sub-negotiation", {S({'a', IAC, SB, NAWS, 0, 80, 0, 25, IAC, SE, 'b'})}, "ab"},
+      {"sub-negotiation split", {S({'a', IAC, SB, TTYPE, 0}), S({'A', 'N', 'S', 'I', IAC}), S({SE, 'b'})}, "ab"},
+      {"255 inside a sub-negotiation", {S({IAC, SB, NAWS, 0, IAC, IAC, 0, 25, IAC, SE, 'k'})}, "k"},
+      {"CR NUL", {S({'a', '\r', 0, 'b'})}, "a\rb"},
+      {"CR LF", {"a\r\nb"}, "a\rb"},
+      {"CR, then NUL in the next read", {"a\r", S({0, 'b'})}, "a\rb"},
+      {"CR CR LF", {"\r\r\n"}, "\r\r"},
+      {"a lone LF stays", {"\n"}, "\n"},
+      {"a sub-negotiation that never ends gives up", {S({IAC, SB, TTYPE}) + std::string(600, 'x') + "ok"},
+       std::string(88, 'x') + "ok"},
+  };
+  for (const auto& c : cases) {
+    TelnetCodec codec;
+    EXPECT_EQ(Decode(codec, c.reads).data, c.data) << c.name;
+  }
+}
+
+TEST(TelnetCodec, AnswersTheCallersRequestsOnce) {
+  struct Case {
+    std::string request;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {S({IAC, DO, BINARY}), S({IAC, WILL, BINARY})},
+      {S({IAC, DO, ECHO}), S({IAC, WILL, ECHO})},
+      {S({IAC, DO, SGA}), S({IAC, WILL, SGA})},
+      {S({IAC, WILL, BINARY}), S({IAC, DO, BINARY})},
+      {S({IAC, WILL, SGA}), S({IAC, DO, SGA})},
+      {S({IAC, WILL, ECHO}), S({IAC, DONT, ECHO})},  // the door echoes, the terminal must not
+      {S({IAC, DO, TTYPE}), S({IAC, WONT, TTYPE})},
+      {S({IAC, WILL, NAWS}), S({IAC, DONT, NAWS})},
+      {S({IAC, DONT, ECHO}), ""},  // never agreed: nothing to take back
+      {S({IAC, WONT, SGA}), ""},
+      {S({IAC, DO, ECHO, IAC, DO, ECHO}), S({IAC, WILL, ECHO})},  // agreed already: no loop
+      {S({IAC, DO, ECHO, IAC, DONT, ECHO}), S({IAC, WILL, ECHO, IAC, WONT, ECHO})},
+      {S({IAC, WILL, SGA, IAC, WONT, SGA}), S({IAC, DO, SGA, IAC, DONT, SGA})},
+  };
+  for (const auto& c : cases) {
+    TelnetCodec codec;
+    const Decoded out = Decode(codec, {c.request});
+    EXPECT_EQ(out.replies, c.reply) << testing::PrintToString(c.request);
+    EXPECT_EQ(out.data, "");
+  }
+}
+
+TEST(TelnetCodec, DoublesIacOnOutput) {
+  std::string out;
+  TelnetCodec::Encode(S({'a', IAC, 'b', IAC, IAC}), out);
+  EXPECT_EQ(out, S({'a', IAC, IAC, 'b', IAC, IAC, IAC, IAC}));
+}
+
+}  // namespace
+}  // namespace doorkit

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "standings/screens.h"
+#include "standings_fixture.h"
+
+namespace standings {
+namespace {
+
+using standings_testing::Record;
+
+class PlayerFileTest : public standings_testing::StandingsFixture {};
+
+TEST_F(PlayerFileTest, TheFirstCallerMakesTheFileWithItsHeader) {
+  SetDate(2027, 1, 21);
+  EXPECT_EQ(Arrive("Ann Example"), -1);
+  EXPECT_EQ(ReadFile("CB-USER.DAT"), Record("", " 1-21-2027") + Record("Ann Example", " 1-21-2027", 0, 105));
+  EXPECT_EQ(currentPlayer.playerName, "Ann Example");
+  EXPECT_EQ(currentPlayer.gamesLeft, 105);
+}
+
+TEST_F(PlayerFileTest, AReturningCallerIsFoundWhateverTheCaseAndSavedInPlace) {
+  const std::string header = Record("", " 1- 2-2027");
+  WriteFile("cb-user.dat", header + Record("Ann", " 1- 5-2027", 300, 2, 4, 6) + Record("Bob", " 1- 5-2027", 50, 1));
+  SetDate(2027, 1, 8);
+
+  EXPECT_EQ(Arrive("BOB"), -1);
+  EXPECT_EQ(currentPlayer.playerName, "Bob");  // as written at the first session
+  EXPECT_EQ(currentPlayer.gamesLeft, 16);
+  EXPECT_EQ(currentPlayer.lastPlayDate, " 1- 8-2027");
+  EXPECT_EQ(currentPlayer.totalMoney, 50);
+  // Nothing is written before SavePlayer.
+  const std::string before = header + Record("Ann", " 1- 5-2027", 300, 2, 4, 6) + Record("Bob", " 1- 5-2027", 50, 1);
+  EXPECT_EQ(ReadFile("cb-user.dat"), before);
+
+  currentPlayer.totalMoney = 175;
+  currentPlayer.gamesLeft = 15;
+  currentPlayer.betsWon = 9;
+  currentPlayer.betsLost = 5;
+  EXPECT_EQ(RunSession([] { SavePlayer(); }), -1);
+  EXPECT_EQ(ReadFile("cb-user.dat"),
+            header + Record("Ann", " 1- 5-2027", 300, 2, 4, 6) + Record("Bob", " 1- 8-2027", 175, 15, 5, 9));
+}
+
+TEST_F(PlayerFileTest, ASecondSessionTheSameDayKeepsTheGamesLeft) {
+  SetDate(2027, 1, 21);
+  Arrive("Ann");
+  currentPlayer.gamesLeft = 3;
+  currentPlayer.totalMoney = 120;
+  RunSession([] { SavePlayer(); });
+  currentPlayer = PlayerRecord{};
+  EXPECT_EQ(Arrive("ann"), -1);
+  EXPECT_EQ(currentPlayer.gamesLeft, 3);
+  EXPECT_EQ(ReadFile("CB-USER.DAT"), Record("", " 1-21-2027") + Record("Ann", " 1-21-2027", 120, 3));
+}
+
+TEST_F(PlayerFileTest, NoGamesLeftShowsTheScreenAndEndsWithErrorlevelOne) {
+  config::gameSettings.gamesPerDay = 0;
+  line->Type("x");
+  EXPECT_EQ(Arrive("Ann"), 1);
+  // The new record was kept with its 0 games.
+  EXPECT_EQ(ReadFile("CB-USER.DAT"), Record("", " 1- 1-2027") + Record("Ann", " 1- 1-2027"));
+  EXPECT_NE(line->sent().find(NoGamesLeftScreen()), std::string::npos);
+}
+
+TEST_F(PlayerFileTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
+  const std::string header = Record("", " 1- 2-2027");
+  const std::string ann = Record("Ann", " 1- 2-2027", 10, 5);
+  SetDate(2027, 1, 2);
+  const struct {
+    std::string stored;
+    std::string after;  // once "Bob" has come
+  } cases[] = {
+      {"", header + Record("Bob", " 1- 2-2027", 0, 10)},                                    // empty
+      {header.substr(0, 30), header + Record("Bob", " 1- 2-2027", 0, 10)},                // short header
+      {header, header + Record("Bob", " 1- 2-2027", 0, 10)},                              // header alone
+      {header + ann + "stray", header + ann + Record("Bob", " 1- 2-2027", 0, 10)},        // a broken tail
+  };
+  for (const auto& c : cases) {
+    WriteFile("CB-USER.DAT", c.stored);
+    EXPECT_EQ(Arrive("Bob"), -1);
+    EXPECT_EQ(ReadFile("CB-USER.DAT"), c.after) << c.stored.size();
+  }
+}
+
+TEST_F(PlayerFileTest, SaveFindsNoRecordAndDropsTheResults) {
+  WriteFile("CB-USER.DAT", Record("", " 1- 1-2027"));
+  currentPlayer.playerName = "Gone";
+  currentPlayer.totalMoney = 500;
+  EXPECT_EQ(RunSession([] { SavePlayer(); }), -1);
+  EXPECT_EQ(ReadFile("CB-USER.DAT"), Record("", " 1- 1-2027"));
+}
+
+}  // namespace
+}  // namespace standings

@@ -1,0 +1,42 @@
+#pragma once
+// The sysop's side for tests: keys scripted to arrive at given times (bytes as a terminal sends
+// them) and a record of everything the kit wrote to the local terminal.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "doorkit/seams.h"
+#include "support/fake_clock.h"
+
+namespace testing_support {
+
+class FakeConsole final : public doorkit::Console {
+ public:
+  explicit FakeConsole(FakeClock& clock, bool utf8 = false);
+
+  // Bytes typed `afterMs` milliseconds after the previous scripted keys (or now).
+  void Type(std::string_view bytes, std::int64_t afterMs = 0);
+  const std::string& written() const { return written_; }
+  void ClearWritten() { written_.clear(); }
+
+  std::size_t ReadKeys(std::span<unsigned char> into) override;
+  void Write(std::string_view bytes) override { written_.append(bytes); }
+  int PollDescriptor() const override { return -1; }
+  bool WantsUtf8() const override { return utf8_; }
+
+ private:
+  struct Keys {
+    std::int64_t dueMs;
+    std::string bytes;
+  };
+
+  FakeClock& clock_;
+  bool utf8_;
+  std::deque<Keys> script_;
+  std::int64_t lastScriptedMs_ = 0;
+  std::string written_;
+};
+
+}  // namespace testing_support
