@@ -38,13 +38,6 @@ bool HandleSysopKey(DoorKey key);
 void DrawStatusLine(Screen& localView);
 // One line in the kit's log file.
 void LogEvent(std::string_view text);
-// After the sysop's shell the local terminal no longer shows the model: the session marks it
-// lost, and whoever draws the local terminal asks ConsumeLocalScreenLost() before a redraw and
-// then clears the terminal and redraws it whole.
-void LocalScreenLost();
-bool ConsumeLocalScreenLost();
-// DoorExit tells the session that the door is ending, so that the log says why.
-void NoteDoorEnding(int errorlevel);
 
 // How DoorExit leaves: by default the process ends with the errorlevel. Tests install a
 // handler that unwinds instead; a handler that returns is followed by the process's end.

@@ -102,10 +102,10 @@ TEST_F(KeyInput, ExtendedLocalKeysComeAsEvents) {
   FakeConsole& console = AttachConsole();
   line->set_dropWhenDrained(false);
   console.Type("\x1b[3~");
-  console.Type("\x1bh", 5);
+  console.Type("\x1bx", 5);  // Alt+X: no sysop hot key
   console.Type("\x1b", 5);  // lone: ESC once the gap has passed
   EXPECT_EQ(doorkit::GetKeyEvent(true).key, doorkey::kDelete);
-  EXPECT_EQ(doorkit::GetKeyEvent(true).key, doorkey::Alt('H'));
+  EXPECT_EQ(doorkit::GetKeyEvent(true).key, doorkey::Alt('X'));
   const doorkit::KeyEvent escape = doorkit::GetKeyEvent(true);
   EXPECT_EQ(escape.key, doorkey::kEscape);
   EXPECT_TRUE(escape.local);

@@ -30,6 +30,19 @@ inline std::string Record(std::string_view name, std::string_view date, uint32_t
   return bytes;
 }
 
+inline std::optional<std::string> ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+#ifdef CUBE_STANDINGS_FIXTURES
+// A fixture file of tests/standings/fixtures.
+inline std::string Fixture(const std::string& name) {
+  return ReadFile(std::string(CUBE_STANDINGS_FIXTURES) + "/" + name).value_or("");
+}
+#endif
+
 class StandingsFixture : public testing_support::DoorFixture {
  protected:
   void SetUp() override {
@@ -59,16 +72,7 @@ class StandingsFixture : public testing_support::DoorFixture {
   static void WriteFile(const std::string& name, std::string_view bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
-  static std::optional<std::string> ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // A fixture file of tests/standings/fixtures.
-  static std::string Fixture(const std::string& name) {
-    const char* source = std::getenv("CUBE_SOURCE_DIR");
-    return ReadFile(std::string(source != nullptr ? source : ".") + "/tests/standings/fixtures/" + name).value_or("");
-  }
+  static std::optional<std::string> ReadFile(const std::string& name) { return standings_testing::ReadFile(name); }
 
   // Runs FindOrCreatePlayer as the caller `name` would; returns the errorlevel if it ended the
   // session, or -1.

@@ -2,6 +2,7 @@
 // replies are taken out of the input by the line and never reach the program as keys.
 #include <string>
 
+#include "doorkit/line/line_service.h"
 #include "doorkit/line/transports.h"
 #include "doorkit/session/session_internal.h"
 
@@ -24,9 +25,13 @@ void DoorAutodetect(uint32_t) {
     doorControl.userAnsi = true;
     return;
   }
+  // The RIPscrip query goes first: a terminal answers in order, and the cursor report is the
+  // reply the kit waits for.
+  SendTerminalQuery("\x1b[!");
   const auto first = QueryCursorPosition(kReplyWaitMs);
   if (!first) return;  // no ANSI terminal answers: the drop file's word stands
   doorControl.userAnsi = true;
+  if (!CallerReplies().rip.empty()) doorControl.userRip = true;
 
   const bool encodingFixed = Kit().session.options.utf8.has_value() || Kit().session.encodingFromDropFile;
   if (encodingFixed) return;

@@ -57,19 +57,9 @@ void EndSession(int errorlevel, bool hangUp, std::string_view reason) {
   SessionState& session = Kit().session;
   if (!session.ending) {
     session.ending = true;
-    LogEvent(std::string(reason) + "; door ended with errorlevel " + std::to_string(errorlevel));
+    LogEvent(reason);  // DoorExit logs the errorlevel
   }
   DoorExit(errorlevel, hangUp);
-}
-
-void NoteDoorEnding(int errorlevel) {
-  SessionState& session = Kit().session;
-  if (session.ending) return;
-  session.ending = true;
-  static constexpr const char* kReasons[] = {"Orderly end", "Carrier lost or error", "Sysop hung up",
-                                             "Time used up", "Inactivity", "Returned to the BBS"};
-  const char* reason = errorlevel >= 0 && errorlevel <= 5 ? kReasons[errorlevel] : "Ended";
-  LogEvent(std::string(reason) + "; door ended with errorlevel " + std::to_string(errorlevel));
 }
 
 }  // namespace doorkit

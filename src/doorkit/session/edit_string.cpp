@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "doorkit/line/line_service.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {
@@ -24,10 +25,10 @@ bool FitsMask(std::string_view mask, std::string_view text) {
   return true;
 }
 
-// The next key of the edit: characters from DoorGetKey, with DEL read as Backspace.
+// The next key of the edit, extended keys included, with DEL read as Backspace.
 DoorKey NextEditKey() {
-  const auto c = static_cast<unsigned char>(DoorGetKey(true));
-  return c == 127 ? doorkey::kBackspace : DoorKey{c};
+  const DoorKey key = GetKeyEvent(true).key;
+  return key == 127 ? doorkey::kBackspace : key;
 }
 
 struct Field {

@@ -61,7 +61,6 @@ struct SessionState {
   bool inChat = false;
   bool ending = false;       // the door is on its way out
   bool encodingFromDropFile = false;  // the drop file said UTF-8 or CP437
-  bool localScreenLost = false;  // the local terminal must be redrawn whole
 };
 
 }  // namespace doorkit

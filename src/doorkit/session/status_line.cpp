@@ -39,15 +39,4 @@ void DrawStatusLine(Screen& view) {
   PutRow(view, 25, row25, kStatusAttribute);
 }
 
-void LocalScreenLost() {
-  Kit().session.localScreenLost = true;
-  LocalScreenChanged();
-}
-
-bool ConsumeLocalScreenLost() {
-  const bool lost = Kit().session.localScreenLost;
-  Kit().session.localScreenLost = false;
-  return lost;
-}
-
 }  // namespace doorkit

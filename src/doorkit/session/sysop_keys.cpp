@@ -1,7 +1,7 @@
 // The sysop's hot keys from the local keyboard or the sysop console: chat, shell, hang-up,
 // return to the BBS, and a minute more or less of the caller's time.
-#include <array>
-
+#include "doorkit/line/line_internal.h"
+#include "doorkit/line/line_service.h"
 #include "doorkit/platform/posix/sysop_shell.h"
 #include "doorkit/session/session_internal.h"
 
@@ -18,17 +18,14 @@ constexpr DoorKey kTitlePageKey = doorkey::Function(2);
 
 constexpr std::size_t kChatLineLength = 78;
 
-// Waits for the next key of either side, serving the session meanwhile; 0 when the chat ended.
+// Waits for the next character of either side, serving the session meanwhile; 0 once the
+// chat has ended (the chat key again clears chatActive).
 char NextChatKey() {
   for (;;) {
     if (!doorControl.chatActive) return 0;
-    if (const char key = DoorGetKey(false)) return key;
-    std::array<int, 2> descriptors{Kit().line ? Kit().line->PollDescriptor() : -1,
-                                   Kit().console ? Kit().console->PollDescriptor() : -1};
-    std::int32_t wait = MsUntilSessionEvent();
-    if (wait < 0 || wait > 100) wait = 100;
-    KitClock().WaitReadable(descriptors, wait);
-    ServeSession();
+    const KeyEvent event = GetKeyEvent(false);
+    if (event.key != doorkey::kNone && doorkey::IsCharacter(event.key)) return static_cast<char>(event.key);
+    if (event.key == doorkey::kNone) WaitForInput(-1);
   }
 }
 
@@ -96,7 +93,7 @@ void RunShell() {
   RunSysopShell();
   DoorPrintf("\r\nThank you for waiting.\r\n");
   if (doorControl.afterShellHook) doorControl.afterShellHook();
-  LocalScreenLost();
+  RedrawLocalView();  // the shell wrote on the terminal: the model no longer matches it
   NoteKeyPressed(true);
   LogEvent("Sysop shell ended");
 }

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doorkit/kit_internal.h"
+#include "support/door_fixture.h"
+#include "support/fake_console.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FakeConsole;
+
+std::vector<std::string> timeTexts;
+
+std::string Framed(const std::string& text) { return "\n\r" + text + "\n\r\n\r"; }
+
+const std::string kInactivityWarning =
+    Framed("WARNING: Inactivity timeout in 10 seconds, press a key now to remain online.");
+const std::string kInactivityEnd = Framed("Maximum user inactivity time has elapsed, please call again.");
+const std::string kTimeUp = Framed("Sorry, you have used up of your time for this session.");
+std::string MinutesLeft(int n) {
+  return Framed("WARNING: You only have " + std::to_string(n) + " minute(s) remaining for this session.");
+}
+
+// A door started in a scratch working directory, with the kit's configuration reader and a
+// time-message hook that records the texts.
+class SessionTest : public testing_support::DoorFixture {
+ protected:
+  void SetUp() override {
+    DoorFixture::SetUp();
+    timeTexts.clear();
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("cube-session-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    doorControl.programName = "Cubeclimber";
+    doorControl.configReader = DoorReadConfig;
+    doorControl.timeMessageHook = [](const char* text) { timeTexts.emplace_back(text); };
+    line->set_dropWhenDrained(false);
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+    DoorFixture::TearDown();
+  }
+
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+
+  // DoorParseCommandLine and DoorInit; the errorlevel if the door ended.
+  int Start(std::vector<std::string> words) {
+    words.insert(words.begin(), "cubeclmb");
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    return RunSession([&] {
+      DoorParseCommandLine(static_cast<int>(argv.size()), argv.data());
+      DoorInit();
+    });
+  }
+  FakeConsole& AttachConsole() {
+    auto owned = std::make_unique<FakeConsole>(*clock);
+    FakeConsole& console = *owned;
+    doorkit::InstallConsole(std::move(owned));
+    return console;
+  }
+  // Waits for keys until the session ends; the errorlevel.
+  int WaitForEver() {
+    return RunSession([] {
+      for (;;) DoorGetKey(true);
+    });
+  }
+  std::string Log() {
+    std::ifstream in(dir_ / "DOOR.LOG");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path home_, dir_;
+};
+
+TEST_F(SessionTest, TheCallersTimeIsWarnedAtThreeTwoAndOneMinutesThenEndsWithErrorlevelThree) {
+  Write("door.cfg", "InactivityTimeout 0\n");
+  ASSERT_EQ(Start({"-USERNAME", "Jane", "Public", "-TIMELEFT", "4"}), -1);
+  EXPECT_EQ(WaitForEver(), 3);
+  EXPECT_EQ(timeTexts, (std::vector<std::string>{MinutesLeft(3), MinutesLeft(2), MinutesLeft(1), kTimeUp}));
+  EXPECT_EQ(clock->MonotonicMs(), 4 * 60000);
+  EXPECT_NE(Log().find("Time used up"), std::string::npos);
+}
+
+TEST_F(SessionTest, TheCapsOfMaxtimeAndMaximumDoorTimeShortenTheTimeLeft) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string config;
+    std::int64_t endMs;
+  };
+  const std::vector<Case> cases = {
+      {{"-TIMELEFT", "30"}, "", 30 * 60000},
+      {{"-TIMELEFT", "30", "-MAXTIME", "2"}, "", 2 * 60000},
+      {{"-TIMELEFT", "30"}, "MaximumDoorTime 3\n", 3 * 60000},
+      {{"-TIMELEFT", "2", "-MAXTIME", "5"}, "MaximumDoorTime 9\n", 2 * 60000},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Write("door.cfg", c.config + "InactivityTimeout 0\n");
+    std::vector<std::string> words = c.words;
+    words.insert(words.end(), {"-USERNAME", "Jane"});
+    ASSERT_EQ(Start(words), -1);
+    EXPECT_EQ(WaitForEver(), 3);
+    EXPECT_EQ(clock->MonotonicMs(), c.endMs) << c.words[1] << " " << c.config;
+  }
+}
+
+TEST_F(SessionTest, InactivityIsWarnedOncePerIdleSpellAndEndsWithErrorlevelFourAndAHangUp) {
+  Write("door.cfg", "InactivityTimeout 30\n");
+  ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "60"}), -1);
+  line->Type("x", 25000);  // after the warning at 20 s: a new idle spell starts
+  EXPECT_EQ(WaitForEver(), 4);
+  EXPECT_EQ(timeTexts, (std::vector<std::string>{kInactivityWarning, kInactivityWarning, kInactivityEnd}));
+  EXPECT_EQ(clock->MonotonicMs(), 25000 + 30000);
+  EXPECT_TRUE(line->hungUp());
+}
+
+TEST_F(SessionTest, WithoutAHookTheKitPrintsTheTextsAndInactivityZeroSwitchesTheLimitOff) {
+  Write("door.cfg", "InactivityTimeout 0\n");
+  doorControl.timeMessageHook = nullptr;
+  ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "1"}), -1);
+  EXPECT_EQ(WaitForEver(), 3);
+  EXPECT_NE(line->sent().find(MinutesLeft(1)), std::string::npos);
+  EXPECT_NE(line->sent().find(kTimeUp), std::string::npos);
+  EXPECT_EQ(line->sent().find("Inactivity"), std::string::npos);
+}
+
+TEST_F(SessionTest, TheSysopsKeysHangUpReturnTheCallerAndChangeTheTimeLeft) {
+  struct Case {
+    const char* keys;  // as the local terminal sends them
+    int errorlevel;
+    std::int64_t endMs;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"\x1bh", 2, 1000, "Sysop hung up"},
+      {"\x1b" "d", 5, 1000, "Sysop returned the caller to the BBS"},
+      {"\x1b[A\x1b[A", 3, 7 * 60000, "a minute more"},
+      {"\x1b[B", 3, 4 * 60000, "took a minute"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Write("door.cfg", "InactivityTimeout 0\n");
+    ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "5"}), -1);
+    AttachConsole().Type(c.keys, 1000);
+    EXPECT_EQ(WaitForEver(), c.errorlevel) << c.logged;
+    EXPECT_EQ(clock->MonotonicMs(), c.endMs) << c.logged;
+    EXPECT_EQ(line->hungUp(), c.errorlevel == 2) << c.logged;
+    EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+  }
+}
+
+TEST_F(SessionTest, ChatRunsTheHookWithChatActiveAndTheKitsChatWhenTheHookLeavesItSet) {
+  static bool sawActive;
+  sawActive = false;
+  Write("door.cfg", "InactivityTimeout 0\n");
+  doorControl.chatHook = [] {
+    sawActive = doorControl.chatActive;
+    doorControl.chatActive = false;  // the hook ran a chat of its own
+  };
+  ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "5"}), -1);
+  AttachConsole().Type("\x1b" "c", 10);
+  EXPECT_EQ(WaitForEver(), 3);
+  EXPECT_TRUE(sawActive);
+  EXPECT_NE(line->sent().find("Chat mode ended."), std::string::npos);
+
+  // A hook that leaves chatActive set gets the kit's own chat: the sysop's and the caller's
+  // lines on both screens, until the sysop presses Escape.
+  TearDown();
+  SetUp();
+  Write("door.cfg", "InactivityTimeout 0\n");
+  doorControl.chatHook = [] {};
+  ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "5"}), -1);
+  FakeConsole& console = AttachConsole();
+  console.Type("\x1b" "c", 10);
+  console.Type("hi\r", 100);
+  line->Type("hello", 1000);
+  console.Type("\x1b", 1000);
+  line->Type("k", 1000);
+  char after = 0;
+  EXPECT_EQ(RunSession([&] { after = DoorGetKey(true); }), -1);
+  EXPECT_EQ(after, 'k');
+  EXPECT_NE(line->sent().find("hi"), std::string::npos);
+  EXPECT_NE(line->sent().find("hello"), std::string::npos);
+  EXPECT_FALSE(doorControl.chatActive);
+
+  // chatKey 0: the key does nothing.
+  TearDown();
+  SetUp();
+  Write("door.cfg", "InactivityTimeout 0\n");
+  sawActive = false;
+  doorControl.chatHook = [] { sawActive = true; };
+  doorControl.chatKey = 0;
+  ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "1"}), -1);
+  AttachConsole().Type("\x1b" "c", 10);
+  EXPECT_EQ(WaitForEver(), 3);
+  EXPECT_FALSE(sawActive);
+}
+
+TEST_F(SessionTest, TheTimeLimitSwitchedOffLeavesTheCallerInTheDoor) {
+  Write("door.cfg", "InactivityTimeout 0\n");
+  ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "1"}), -1);
+  doorControl.disableFlags = kDoorDisableTimeLimit;
+  line->Type("k", 5 * 60000);
+  char key = 0;
+  EXPECT_EQ(RunSession([&] { key = DoorGetKey(true); }), -1);
+  EXPECT_EQ(key, 'k');
+  EXPECT_TRUE(timeTexts.empty());
+}
+
+TEST_F(SessionTest, TheNewestDropFileInTheDirectoryIsReadWhateverTheCaseOfItsName) {
+  fs::create_directories(dir_ / "node3");
+  fs::copy_file(CUBE_TEST_DATA_DIR "/dropfiles/written/wwiv/remote/chain.txt", dir_ / "node3/chain.txt");
+  fs::copy_file(CUBE_TEST_DATA_DIR "/dropfiles/written/x84/node3/DORINFO3.DEF", dir_ / "node3/dorinfo3.def");
+  fs::last_write_time(dir_ / "node3/chain.txt", fs::last_write_time(dir_ / "node3/dorinfo3.def") - std::chrono::hours(1));
+  ASSERT_EQ(Start({"-D", "node3"}), -1);
+  EXPECT_EQ(doorControl.callerName, "Dice Roller");
+  EXPECT_EQ(doorControl.node, 3);  // from the DORINFO name
+  EXPECT_EQ(doorControl.bbsName, "x/84");
+  EXPECT_EQ(doorControl.sysopFullName, "Sysop Sam");
+  EXPECT_FALSE(doorControl.localMode);
+  EXPECT_NE(Log().find("dorinfo3.def"), std::string::npos);
+}
+
+TEST_F(SessionTest, TheCommandLineWinsOverTheConfigurationWhichWinsOverTheDropFile) {
+  fs::copy_file(CUBE_TEST_DATA_DIR "/dropfiles/written/enigma-bbs/node3/DOOR.SYS", dir_ / "DOOR.SYS");
+  Write("door.cfg", "SysopName Sam Sysop\nSystemName The Dice Den\nNode 4\n");
+  ASSERT_EQ(Start({"-D", "DOOR.SYS", "-N", "5", "-LOCATION", "Shelbyville"}), -1);
+  EXPECT_EQ(doorControl.callerName, "Jane Q. Public");  // the drop file's
+  EXPECT_EQ(doorControl.callerHandle, "Dice Roller");
+  EXPECT_EQ(doorControl.sysopFullName, "Sam Sysop");    // the configuration's over "Sysop Sam"
+  EXPECT_EQ(doorControl.bbsName, "The Dice Den");
+  EXPECT_EQ(doorControl.node, 5);                       // the command line's over 4 and 3
+  EXPECT_EQ(doorControl.callerLocation, "Shelbyville");
+  EXPECT_EQ(doorControl.securityLevel, 30);
+  EXPECT_EQ(Log().find("NOPE"), std::string::npos);  // the drop file's password
+}
+
+TEST_F(SessionTest, AMissingOrDamagedDropFileEndsTheDoorWithErrorlevelOneAndAMessage) {
+  struct Case {
+    std::string drop;  // -D
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"nowhere", "No drop file found in nowhere"},
+      {CUBE_TEST_DATA_DIR "/dropfiles/damaged/DOOR.SYS", "at least 20 lines were expected"},
+      {CUBE_TEST_DATA_DIR "/dropfiles/damaged/DOOR32.SYS", "the file is empty"},
+      {CUBE_TEST_DATA_DIR "/dropfiles/damaged/DORINFO1.DEF", "binary data"},
+      {CUBE_TEST_DATA_DIR "/dropfiles/damaged/CHAIN.TXT", "longer than"},
+      {CUBE_TEST_DATA_DIR "/dropfiles/damaged/EXITINFO.BBS", "at least 903"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Start({"-D", c.drop}), 1) << c.drop;
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error.rfind("Cubeclimber: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
+  }
+}
+
+TEST_F(SessionTest, LocalModeComesFromTheOptionTheProgramTheConfigurationOrTheDropFile) {
+  struct Case {
+    std::vector<std::string> words;
+    bool forceLocal;
+    std::string config;
+  };
+  const std::vector<Case> cases = {
+      {{"-L"}, false, ""},
+      {{}, true, ""},
+      {{}, false, "LocalMode\n"},
+      {{"-D", CUBE_TEST_DATA_DIR "/dropfiles/written/wwiv/local/door.sys"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Write("door.cfg", c.config);
+    doorControl.forceLocal = c.forceLocal;
+    doorControl.disableFlags = kDoorDisableNamePrompt;
+    ASSERT_EQ(Start(c.words), -1) << c.config;
+    EXPECT_TRUE(doorControl.localMode) << c.config;
+    EXPECT_TRUE(doorControl.userAnsi) << c.config;
+    EXPECT_FALSE(doorControl.callerName.empty()) << c.config;
+  }
+}
+
+TEST_F(SessionTest, LocalModeAsksForTheCallersNameUnlessTheProgramSuppressesIt) {
+  AttachConsole().Type("Bob\r", 10);
+  ASSERT_EQ(Start({"-L"}), -1);
+  EXPECT_EQ(doorControl.callerName, "Bob");
+
+  TearDown();
+  SetUp();
+  doorControl.disableFlags = kDoorDisableNamePrompt;
+  ASSERT_EQ(Start({"-L"}), -1);
+  EXPECT_EQ(doorControl.callerName, "Sysop");
+}
+
+TEST_F(SessionTest, TheDiagnosticOptionPrintsWhatTheDoorReadAndEnds) {
+  Write("door.cfg", "MaximumDoorTime 20\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Start({"-D", CUBE_TEST_DATA_DIR "/dropfiles/written/enigma-bbs/node3/door32.sys", "-DIAGNOSE"}), 0);
+  const std::string text = testing::internal::GetCapturedStdout();
+  for (const char* shown : {"Jane Q. Public", "Time left:     20 min", "standard input and output", "door32.sys", "door.cfg"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The transports over real descriptors: socket pairs, pipes and pseudo-terminals.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "doorkit/door.h"
+#include "doorkit/kit_internal.h"
+#include "doorkit/line/transports.h"
+#include "doorkit/platform/posix/posix_lines.h"
+#include "doorkit/platform/posix/session_signals.h"
+#include "doorkit/platform/posix/system_clock.h"
+#include "support/door_fixture.h"
+#include "support/pseudo_terminal.h"
+
+namespace {
+
+using namespace std::string_literals;
+using testing_support::ExitStatusOfChild;
+using testing_support::PseudoTerminal;
+
+// Two connected descriptors: a pipe each way, or a socket pair.
+struct Wire {
+  int door = -1;    // socket: the door's end; pipes: what the door reads
+  int doorOut = -1;  // pipes: what the door writes
+  int peer = -1;     // socket: the caller's end; pipes: what the caller writes
+  int peerIn = -1;   // pipes: what the caller reads
+
+  static Wire Sockets() {
+    int fds[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    return Wire{fds[0], fds[0], fds[1], fds[1]};
+  }
+  static Wire Pipes() {
+    int toDoor[2];
+    int fromDoor[2];
+    EXPECT_EQ(::pipe2(toDoor, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(fromDoor, O_CLOEXEC), 0);
+    return Wire{toDoor[0], fromDoor[1], toDoor[1], fromDoor[0]};
+  }
+  void Send(std::string_view bytes) const {
+    ASSERT_EQ(::write(peer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // What the door wrote, as far as it has arrived within `timeoutMs`; "EOF" once it is closed.
+  std::string Received(int timeoutMs = 200) const {
+    std::string out;
+    for (;;) {
+      pollfd ready{peerIn, POLLIN, 0};
+      if (::poll(&ready, 1, out.empty() ? timeoutMs : 20) <= 0) return out;
+      char buffer[4096];
+      const ssize_t n = ::read(peerIn, buffer, sizeof buffer);
+      if (n <= 0) return out + "EOF";
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+};
+
+// Reads from a line until `count` bytes came or a second passed.
+std::string ReadLine(doorkit::Line& line, std::size_t count, bool* lost = nullptr) {
+  std::string out;
+  bool carrierLost = false;
+  for (int tries = 0; tries < 100 && out.size() < count && !carrierLost; ++tries) {
+    std::array<unsigned char, 64> buffer{};
+    const std::size_t n = line.Read(buffer, carrierLost);
+    out.append(reinterpret_cast<const char*>(buffer.data()), n);
+    if (n == 0 && !carrierLost) ::usleep(10'000);
+  }
+  if (lost) *lost = carrierLost;
+  return out;
+}
+
+TEST(Transports, DescriptorIsASocketOnlyIfItIsOne) {
+  Wire sockets = Wire::Sockets();
+  Wire pipes = Wire::Pipes();
+  struct Case {
+    int descriptor;
+    doorkit::TransportKind kind;
+  };
+  for (const Case& c : {Case{-1, doorkit::TransportKind::kStdio}, Case{0, doorkit::TransportKind::kStdio},
+                        Case{pipes.door, doorkit::TransportKind::kStdio}, Case{999, doorkit::TransportKind::kStdio},
+                        Case{sockets.door, doorkit::TransportKind::kSocket}}) {
+    const doorkit::TransportChoice choice = doorkit::ChooseSocketOrStdio(c.descriptor, false);
+    EXPECT_EQ(choice.kind, c.kind) << c.descriptor;
+    EXPECT_FALSE(choice.telnet);
+    if (c.kind == doorkit::TransportKind::kSocket) {
+      EXPECT_EQ(choice.socketDescriptor, c.descriptor);
+    }
+  }
+}
+
+TEST(Transports, TelnetSocketStripsAnswersAndEscapes) {
+  Wire wire = Wire::Sockets();
+  auto line = doorkit::MakeSocketLine(wire.door, true);
+  // A command split across reads, IAC IAC, a request to answer, a sub-negotiation, CR NUL.
+  wire.Send("a\xff"s);
+  EXPECT_EQ(ReadLine(*line, 1), "a");
+  wire.Send("\xfd\x01" "b\xff\xff\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0\r\0c"s);
+  EXPECT_EQ(ReadLine(*line, 4), "b\xff\rc");
+  EXPECT_EQ(wire.Received(), "\xff\xfb\x01");  // WILL ECHO, and nothing the door began itself
+
+  EXPECT_TRUE(line->Write("x\xffy"));
+  EXPECT_EQ(wire.Received(), "x\xff\xffy");
+}
+
+TEST(Transports, RawSocketAndPipesCarryBytesAsTheyAre) {
+  for (bool socket : {true, false}) {
+    Wire wire = socket ? Wire::Sockets() : Wire::Pipes();
+    auto line = socket ? doorkit::MakeSocketLine(wire.door, false) : doorkit::MakeStdioLine(wire.door, wire.doorOut);
+    wire.Send("\xff\xfd\x01\r\0"s);
+    EXPECT_EQ(ReadLine(*line, 5), "\xff\xfd\x01\r\0"s) << socket;
+    EXPECT_TRUE(line->Write("\xff"));
+    EXPECT_EQ(wire.Received(), "\xff") << socket;
+    ::close(wire.peer);
+    bool lost = false;
+    ReadLine(*line, 1, &lost);
+    EXPECT_TRUE(lost) << "the caller's end closed: " << socket;
+    if (!socket) {
+      for (int descriptor : {wire.door, wire.doorOut, wire.peerIn}) ::close(descriptor);
+    }
+  }
+}
+
+TEST(Transports, TerminalIsRawWhileTheDoorRunsAndPutBackAfter) {
+  PseudoTerminal terminal;
+  const tcflag_t before = static_cast<tcflag_t>(terminal.LocalFlags());
+  ASSERT_TRUE(before & ICANON);
+  for (int use = 0; use < 2; ++use) {
+    {
+      auto line = use == 0 ? doorkit::MakeStdioLine(terminal.slave(), terminal.slave()) : nullptr;
+      auto console = use == 1 ? doorkit::MakeTerminalConsole(terminal.slave(), terminal.slave(), false) : nullptr;
+      EXPECT_EQ(terminal.LocalFlags() & (ICANON | ECHO | ISIG), 0U) << use;
+      terminal.Type("q\r");
+      if (line) {
+        EXPECT_EQ(ReadLine(*line, 2), "q\r");
+      }
+    }
+    EXPECT_EQ(terminal.LocalFlags(), before) << use;
+  }
+}
+
+TEST(Transports, SerialDeviceCarriesBytesAndMissingOneIsAnError) {
+  PseudoTerminal terminal;
+  std::string error;
+  auto line = doorkit::MakeSerialLine(terminal.slaveName(), 19200, error);
+  ASSERT_NE(line, nullptr) << error;
+  EXPECT_EQ(error, "");
+  terminal.Type("AT\r");
+  EXPECT_EQ(ReadLine(*line, 3), "AT\r");
+  EXPECT_TRUE(line->Write("OK"));
+  EXPECT_EQ(terminal.Read(2), "OK");
+
+  EXPECT_EQ(doorkit::MakeSerialLine("/nonexistent/ttyS9", 2400, error), nullptr);
+  EXPECT_NE(error.find("/nonexistent/ttyS9"), std::string::npos);
+  EXPECT_EQ(doorkit::MakeSerialLine("/dev/null", 2400, error), nullptr);
+}
+
+TEST(Transports, LocaleDecidesWhetherTheConsoleTakesUtf8) {
+  struct Case {
+    const char* all;
+    const char* ctype;
+    const char* lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"", "", "en_US.UTF-8", true}, {"", "", "de_DE.utf8", true},       {"", "C", "en_US.UTF-8", false},
+      {"C.UTF-8", "C", "", true},    {"", "", "en_US.ISO-8859-1", false}, {"", "", "", false},
+  };
+  for (const Case& c : cases) {
+    ::setenv("LC_ALL", c.all, 1);
+    ::setenv("LC_CTYPE", c.ctype, 1);
+    ::setenv("LANG", c.lang, 1);
+    EXPECT_EQ(doorkit::LocaleIsUtf8(), c.utf8) << c.all << "|" << c.ctype << "|" << c.lang;
+  }
+}
+
+// The kit on a real line, with the system's clock.
+class RealLine : public testing_support::DoorFixture {
+ protected:
+  void SetUp() override {
+    DoorFixture::SetUp();
+    doorkit::InstallClock(doorkit::MakeSystemClock());
+  }
+};
+
+TEST_F(RealLine, DoorExitHangsUpOnlyWhenAsked) {
+  struct Case {
+    const char* mode;
+    bool hangUp;
+  };
+  for (const Case& c : {Case{"socket", true}, Case{"socket", false}, Case{"stdio", true}, Case{"stdio", false}}) {
+    const bool socket = std::string(c.mode) == "socket";
+    Wire wire = socket ? Wire::Sockets() : Wire::Pipes();
+    doorControl = DoorControl();
+    doorkit::InstallClock(doorkit::MakeSystemClock());
+    doorkit::InstallLine(socket ? doorkit::MakeSocketLine(wire.door, false)
+                                : doorkit::MakeStdioLine(wire.door, wire.doorOut));
+    EXPECT_EQ(RunSession([&] {
+                doorkit::SendToCaller("bye");  // still buffered: DoorExit sends it first
+                DoorExit(3, c.hangUp);
+              }),
+              3);
+    EXPECT_EQ(wire.Received(), c.hangUp ? "byeEOF" : "bye") << c.mode << c.hangUp;
+    doorControl = DoorControl();
+    for (int descriptor : {wire.peer, wire.peerIn, socket ? -1 : wire.door, socket ? -1 : wire.doorOut})
+      if (descriptor >= 0) ::close(descriptor);
+  }
+}
+
+TEST_F(RealLine, SerialHangUpDropsTheLine) {
+  PseudoTerminal terminal;
+  std::string error;
+  doorkit::InstallLine(doorkit::MakeSerialLine(terminal.slaveName(), 0, error));
+  terminal.CloseSlave();  // the door's is the only opening of the device now
+  EXPECT_EQ(RunSession([] { DoorExit(0, true); }), 0);
+  char byte = 0;
+  EXPECT_LE(::read(terminal.master(), &byte, 1), 0);  // EIO: nobody holds the device any more
+}
+
+TEST_F(RealLine, TelnetCallerThroughTheKit) {
+  Wire wire = Wire::Sockets();
+  doorkit::InstallLine(doorkit::MakeSocketLine(wire.door, true));
+  wire.Send("\xff\xfb\x03y\r\n\x7f"s);
+  EXPECT_EQ(DoorGetKey(true), 'y');
+  EXPECT_EQ(DoorGetKey(true), '\r');
+  EXPECT_EQ(DoorGetKey(true), '\b');
+  doorkit::SendToCaller("\xff");
+  DoorKernel();
+  EXPECT_EQ(wire.Received(), "\xff\xfd\x03\xff\xff");
+  ::close(wire.peer);
+  EXPECT_EQ(RunSession([] { DoorGetKey(true); }), 1);
+}
+
+// In a child process, with the real way out: the errorlevel is the process's exit status.
+class EndedProcess : public testing::TestWithParam<int> {};
+
+TEST_P(EndedProcess, SignalEndsTheDoorWithErrorlevelOneAndPutsTheTerminalBack) {
+  PseudoTerminal terminal;
+  const unsigned long before = terminal.LocalFlags();
+  const int signal = GetParam();
+  const int slave = terminal.slave();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t door = ::fork();
+  if (door == 0) {
+    doorControl = DoorControl();
+    doorkit::InstallSessionSignals();
+    doorkit::InstallLine(doorkit::MakeStdioLine(slave, slave));
+    [[maybe_unused]] ssize_t n = ::write(ready[1], "r", 1);
+    for (;;) DoorGetKey(true);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(terminal.LocalFlags() & ICANON, 0U);
+  ::kill(door, signal);
+  int status = 0;
+  ::waitpid(door, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(terminal.LocalFlags(), before);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedProcess, testing::Values(SIGHUP, SIGTERM));
+
+TEST(EndOfInput, EndsTheDoorWithErrorlevelOne) {
+  Wire wire = Wire::Pipes();
+  ::close(wire.peer);
+  EXPECT_EQ(ExitStatusOfChild([&] {
+              doorControl = DoorControl();
+              doorkit::InstallLine(doorkit::MakeStdioLine(wire.door, wire.doorOut));
+              DoorGetKey(true);
+              std::_Exit(99);  // never: the kit ends the process first
+            }),
+            1);
+}
+
+}  // namespace
