@@ -44,6 +44,7 @@ bool ReadCaller(KitState& kit, std::int64_t now) {
     if (n == 0) break;
   }
   Enqueue(kit.input.callerFilter.Expire(now), false);
+  kit.input.lineGone = lost;
   return lost;
 }
 
@@ -100,7 +101,7 @@ void WaitForInput(std::int32_t limitMs) {
   timeout = Sooner(timeout, kit.input.localDecoder.MsUntilExpiry(now));
 
   std::vector<int> descriptors = kit.input.waitDescriptors;
-  if (kit.line) descriptors.push_back(kit.line->PollDescriptor());
+  if (kit.line && !kit.input.lineGone) descriptors.push_back(kit.line->PollDescriptor());
   if (kit.console) descriptors.push_back(kit.console->PollDescriptor());
   descriptors.push_back(EndRequestDescriptor());
   descriptors.push_back(SysopConsoleListener());

@@ -23,6 +23,9 @@ struct LineState {
   bool localShownKnown = false;  // false: clear the console and draw it whole
   bool localChanged = false;     // the local view differs from what the console shows
 
+  // The last read found the line gone (keys that came before are still being read): waits no
+  // longer watch its descriptor, which stays readable at the end of input.
+  bool lineGone = false;
   std::vector<int> waitDescriptors;  // more descriptors every wait watches
   bool exiting = false;              // DoorExit is under way
 };
