@@ -1,33 +1,228 @@
-// Placeholder output operations: they keep the build linking until the real ones land.
+// The output operations of door.h: each changes the local model, then sends the caller what
+// its terminal needs to show the same, through the one tracked entry point.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "doorkit/kit_internal.h"
+#include "doorkit/output/caller_output.h"
+#include "doorkit/output/colour_names.h"
+#include "doorkit/screen/screen_ops.h"
+
+namespace doorkit {
+namespace {
+
+// Longest DoorRepeat: more than this many characters is never meant for an 80 x 25 screen.
+constexpr int kMaxRepeat = 65535;
+constexpr int kMaxAvatarRepeat = 255;
+constexpr std::size_t kCellBytes = 2 * kScreenRows * kScreenColumns;
+
+Screen& Local() { return Kit().output.local; }
+
+// Text as the program wrote it: through the local emulation, and to the caller as it is, or
+// in a shorter form with the same effect.
+void ShowText(std::string_view text, std::string_view forCaller) {
+  if (text.empty()) return;
+  Kit().output.localEmulator.Feed(text);
+  SendToCallerTracked(forCaller);
+}
+void ShowText(std::string_view text) { ShowText(text, text); }
+
+void SetAttribute(int attribute) {
+  Local().attribute = static_cast<unsigned char>(attribute & 0xFF);
+  SyncCallerAttribute();
+}
+
+bool ValidRect(int left, int top, int right, int bottom) {
+  return left >= 1 && top >= 1 && right <= kScreenColumns && bottom <= kScreenRows && left <= right && top <= bottom;
+}
+
+}  // namespace
+}  // namespace doorkit
+
+using doorkit::Kit;
+using doorkit::LocalScreenChanged;
 
 void DoorPrintf(const char* format, ...) {
   char text[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const int length = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  doorkit::SendToCaller(text);
+  if (length < 0) return;
+  std::string_view rest(text, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text - 1));
+  // Plain text and colour changes between back-quotes; a back-quote without its partner is text.
+  while (!rest.empty()) {
+    const std::size_t open = rest.find('`');
+    const std::size_t close = open == std::string_view::npos ? open : rest.find('`', open + 1);
+    if (close == std::string_view::npos) {
+      doorkit::ShowText(rest);
+      break;
+    }
+    doorkit::ShowText(rest.substr(0, open));
+    doorkit::SetAttribute(doorkit::ColourNameAttribute(rest.substr(open + 1, close - open - 1)));
+    rest.remove_prefix(close + 1);
+  }
+  LocalScreenChanged();
 }
-void DoorDisplay(const char* bytes, int length, bool) { doorkit::SendToCaller({bytes, static_cast<size_t>(length)}); }
+
+void DoorDisplay(const char* bytes, int length, bool localEcho) {
+  if (!bytes || length <= 0) return;
+  const std::string_view text(bytes, static_cast<std::size_t>(length));
+  doorkit::SendToCallerTracked(text);
+  if (localEcho) {
+    Kit().output.localEmulator.Feed(text);
+    LocalScreenChanged();
+  }
+}
+
 void DoorDisplayEmulated(const char* text, int length, bool send) {
-  if (send) doorkit::SendToCaller({text, static_cast<size_t>(length)});
+  if (!text || length <= 0) return;
+  const std::string_view bytes(text, static_cast<std::size_t>(length));
+  Kit().output.localEmulator.Feed(bytes);
+  if (send) doorkit::SendToCallerTracked(bytes);
+  LocalScreenChanged();
 }
-bool DoorSendFile(const char*) { return false; }
-void DoorPutChar(char character) { doorkit::SendToCaller({&character, 1}); }
+
+void DoorPutChar(char character) {
+  doorkit::ShowText({&character, 1});
+  LocalScreenChanged();
+}
+
 void DoorRepeat(char character, int count) {
-  for (int i = 0; i < count; ++i) DoorPutChar(character);
+  count = std::min(count, doorkit::kMaxRepeat);
+  if (count <= 0) return;
+  const std::string text(static_cast<std::size_t>(count), character);
+  const auto c = static_cast<unsigned char>(character);
+  if (doorkit::CallerRepertoire() != doorkit::Repertoire::kAvatar || c < 0x20 || c == 0x7F) {
+    doorkit::ShowText(text);
+  } else {
+    // ^Y character count draws a run in three bytes.
+    std::string runs;
+    for (int left = count; left > 0;) {
+      const int n = std::min(left, doorkit::kMaxAvatarRepeat);
+      if (n >= 4) runs += std::string{'\x19', character, static_cast<char>(n)};
+      else runs.append(static_cast<std::size_t>(n), character);
+      left -= n;
+    }
+    doorkit::ShowText(text, runs);
+  }
+  LocalScreenChanged();
 }
-void DoorClearScreen() {}
-void DoorClearLine() {}
-void DoorSetCursor(int, int) {}
-void DoorSetColour(int, int) {}
-void DoorSetAttrib(int) {}
-void DoorSaveScreen(unsigned char*) {}
-void DoorRestoreScreen(const unsigned char*) {}
-void DoorGetText(int, int, int, int, unsigned char*) {}
-void DoorPutText(int, int, int, int, const unsigned char*) {}
-void DoorScroll(int, int, int, int, int, int) {}
+
+void DoorClearScreen() {
+  doorkit::Screen& local = doorkit::Local();
+  doorkit::FillRect(local, 1, 1, doorkit::kScreenRows, doorkit::kScreenColumns, doorkit::Cell{' ', local.attribute});
+  local.cursorRow = local.cursorColumn = 1;
+  if (const auto repertoire = doorkit::CallerRepertoire()) {
+    doorkit::SyncCallerAttribute();
+    doorkit::SendToCallerTracked(doorkit::ClearScreenCodes(*repertoire, local.attribute));
+    doorkit::SyncCallerCursor();  // homes the cursor where the terminal may not have
+  } else {
+    doorkit::SendToCallerTracked("\x0c");  // form feed clears a plain terminal
+  }
+  LocalScreenChanged();
+}
+
+void DoorClearLine() {
+  doorkit::Screen& local = doorkit::Local();
+  doorkit::FillRect(local, local.cursorRow, local.cursorColumn, local.cursorRow, doorkit::kScreenColumns,
+                    doorkit::Cell{' ', local.attribute});
+  if (const auto repertoire = doorkit::CallerRepertoire()) {
+    doorkit::SyncCallerCursor();
+    doorkit::SyncCallerAttribute();
+    doorkit::SendToCallerTracked(doorkit::EraseToEndOfLineCodes(*repertoire));
+  }
+  LocalScreenChanged();
+}
+
+void DoorSetCursor(int row, int column) {
+  doorkit::Screen& local = doorkit::Local();
+  local.cursorRow = std::clamp(row, 1, doorkit::kScreenRows);
+  local.cursorColumn = std::clamp(column, 1, doorkit::kScreenColumns);
+  doorkit::SyncCallerCursor();
+  LocalScreenChanged();
+}
+
+void DoorSetColour(int foreground, int background) {
+  doorkit::SetAttribute(((background & 0x0F) << 4) | (foreground & 0x0F));
+  LocalScreenChanged();
+}
+
+void DoorSetAttrib(int attribute) {
+  doorkit::SetAttribute(attribute);
+  LocalScreenChanged();
+}
+
+// The buffer: 80 x 25 cells of character and attribute, row by row, then the cursor's row and
+// column, the current attribute and the line-wrap switch.
+void DoorSaveScreen(unsigned char* buffer) {
+  if (!buffer) return;
+  const doorkit::Screen& local = doorkit::Local();
+  std::size_t i = 0;
+  for (const doorkit::Cell& cell : local.cells) {
+    buffer[i++] = cell.character;
+    buffer[i++] = cell.attribute;
+  }
+  buffer[doorkit::kCellBytes] = static_cast<unsigned char>(local.cursorRow);
+  buffer[doorkit::kCellBytes + 1] = static_cast<unsigned char>(local.cursorColumn);
+  buffer[doorkit::kCellBytes + 2] = local.attribute;
+  buffer[doorkit::kCellBytes + 3] = local.lineWrap ? 1 : 0;
+}
+
+void DoorRestoreScreen(const unsigned char* buffer) {
+  if (!buffer) return;
+  doorkit::Screen& local = doorkit::Local();
+  std::size_t i = 0;
+  for (doorkit::Cell& cell : local.cells) {
+    cell.character = buffer[i++];
+    cell.attribute = buffer[i++];
+  }
+  local.cursorRow = std::clamp<int>(buffer[doorkit::kCellBytes], 1, doorkit::kScreenRows);
+  local.cursorColumn = std::clamp<int>(buffer[doorkit::kCellBytes + 1], 1, doorkit::kScreenColumns);
+  local.attribute = buffer[doorkit::kCellBytes + 2];
+  local.lineWrap = (buffer[doorkit::kCellBytes + 3] & 1) != 0;
+  doorkit::RedrawCaller();
+  LocalScreenChanged();
+}
+
+// Rectangles: inclusive, within the screen; any other rectangle is left alone.
+void DoorGetText(int left, int top, int right, int bottom, unsigned char* buffer) {
+  if (!buffer || !doorkit::ValidRect(left, top, right, bottom)) return;
+  const doorkit::Screen& local = doorkit::Local();
+  for (int row = top; row <= bottom; ++row)
+    for (int column = left; column <= right; ++column) {
+      *buffer++ = local.At(row, column).character;
+      *buffer++ = local.At(row, column).attribute;
+    }
+}
+
+void DoorPutText(int left, int top, int right, int bottom, const unsigned char* buffer) {
+  if (!buffer || !doorkit::ValidRect(left, top, right, bottom)) return;
+  doorkit::Screen& local = doorkit::Local();
+  for (int row = top; row <= bottom; ++row)
+    for (int column = left; column <= right; ++column) {
+      local.At(row, column).character = *buffer++;
+      local.At(row, column).attribute = *buffer++;
+    }
+  doorkit::RedrawCaller(top, bottom);
+  LocalScreenChanged();
+}
+
+void DoorScroll(int left, int top, int right, int bottom, int lines, int /*flags*/) {
+  if (!doorkit::ValidRect(left, top, right, bottom) || lines <= 0) return;
+  lines = std::min(lines, bottom - top + 1);
+  doorkit::Screen& local = doorkit::Local();
+  doorkit::ScrollRectUp(local, top, left, bottom, right, lines, doorkit::Cell{' ', local.attribute});
+  if (doorkit::CallerRepertoire() == doorkit::Repertoire::kAvatar) {
+    // ^V^J scrolls the area on the terminal itself; the redraw then mends what differs.
+    doorkit::SyncCallerAttribute();
+    doorkit::SendToCallerTracked(std::string{'\x16', '\x0a', static_cast<char>(lines), static_cast<char>(top),
+                                             static_cast<char>(left), static_cast<char>(bottom),
+                                             static_cast<char>(right)});
+  }
+  doorkit::RedrawCaller(top, bottom);
+  LocalScreenChanged();
+}

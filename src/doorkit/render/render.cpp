@@ -1,26 +1,452 @@
 #include "doorkit/render/render.h"
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <string_view>
 
 namespace doorkit {
+namespace {
 
-// Placeholder: a plain redraw of the rows, until the real difference renderer lands.
-std::string RenderDiff(const Screen&, const Screen& wanted, Repertoire, int firstRow, int lastRow) {
-  static constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// PC colour number to ANSI colour number.
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr char kEsc = '\x1b';
+constexpr char kAvatarLead = '\x16';    // ^V
+constexpr char kAvatarRepeat = '\x19';  // ^Y
+constexpr int kMaxAvatarRepeat = 255;
+
+bool Drawable(unsigned char c) { return c >= 0x20 && c != 0x7F; }
+unsigned char OnTheLine(unsigned char c) { return Drawable(c) ? c : ' '; }
+bool IsLastCell(int row, int column) { return row == kScreenRows && column == kScreenColumns; }
+
+std::string Number(int n) { return std::to_string(n); }
+std::string Repeat(std::string_view piece, int times) {
   std::string out;
-  for (int r = firstRow; r <= lastRow; ++r) {
-    out += "\x1b[" + std::to_string(r) + ";1H";
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      if (r == kScreenRows && c == kScreenColumns) break;
-      const Cell& cell = wanted.At(r, c);
-      out += "\x1b[0;" + std::string(cell.attribute & 0x08 ? "1;" : "") +
-             std::to_string(30 + kAnsiColour[cell.attribute & 7]) + ";" +
-             std::to_string(40 + kAnsiColour[(cell.attribute >> 4) & 7]) + "m";
-      out.push_back(static_cast<char>(cell.character));
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// ESC [ n <final>, with n left out when it is 1.
+std::string AnsiStep(int n, char final) {
+  return std::string{kEsc, '['} + (n == 1 ? "" : Number(n)) + final;
+}
+
+std::string SgrCodes(const std::string& codes) { return std::string{kEsc, '['} + codes + 'm'; }
+
+// The cheapest SGR change; with the start unknown only a reset is sure.
+std::string AnsiAttribute(unsigned char from, unsigned char to, bool fromKnown) {
+  const auto fg = [](unsigned char a) { return a & 0x07; };
+  const auto bg = [](unsigned char a) { return (a >> 4) & 0x07; };
+  const bool toBright = to & 0x08, toBlink = to & 0x80;
+  std::string reset = "0";
+  if (toBright) reset += ";1";
+  if (toBlink) reset += ";5";
+  if (fg(to) != 7) reset += ";" + Number(30 + kAnsiColour[fg(to)]);
+  if (bg(to) != 0) reset += ";" + Number(40 + kAnsiColour[bg(to)]);
+  if (!fromKnown) return SgrCodes(reset);
+  if (from == to) return {};
+  const bool fromBright = from & 0x08, fromBlink = from & 0x80;
+  if ((fromBright && !toBright) || (fromBlink && !toBlink)) return SgrCodes(reset);
+  std::string step;
+  const auto add = [&step](int code) { step += (step.empty() ? "" : ";") + Number(code); };
+  if (toBright && !fromBright) add(1);
+  if (toBlink && !fromBlink) add(5);
+  if (fg(to) != fg(from)) add(30 + kAnsiColour[fg(to)]);
+  if (bg(to) != bg(from)) add(40 + kAnsiColour[bg(to)]);
+  return SgrCodes(step.size() < reset.size() ? step : reset);
+}
+
+std::string AvatarAttribute(unsigned char from, unsigned char to, bool fromKnown) {
+  if (fromKnown && from == to) return {};
+  std::string out{kAvatarLead, '\x01', static_cast<char>(to & 0x7F)};
+  if (to & 0x80) out += std::string{kAvatarLead, '\x02'};
+  return out;
+}
+
+// Every attribute change worked out once: the renderer asks for them for every cell it weighs.
+class AttributeTable {
+ public:
+  static const AttributeTable& Get() {
+    static const std::unique_ptr<AttributeTable> table(new AttributeTable);
+    return *table;
+  }
+  std::string_view Change(Repertoire repertoire, unsigned char from, unsigned char to, bool known) const {
+    const int r = repertoire == Repertoire::kAnsi ? 0 : 1;
+    const Entry& entry = known ? known_[r][from * 256 + to] : unknown_[r][to];
+    return {entry.bytes.data(), entry.size};
+  }
+
+ private:
+  struct Entry {
+    std::array<char, 15> bytes;  // the longest is ESC [ 0 ; 1 ; 5 ; 3 x ; 4 x m
+    unsigned char size;
+  };
+  static Entry Make(const std::string& codes) {
+    Entry entry{};
+    entry.size = static_cast<unsigned char>(std::min(codes.size(), entry.bytes.size()));
+    std::copy_n(codes.begin(), entry.size, entry.bytes.begin());
+    return entry;
+  }
+  AttributeTable() {
+    for (int r = 0; r < 2; ++r) {
+      const auto repertoire = r == 0 ? Repertoire::kAnsi : Repertoire::kAvatar;
+      for (int to = 0; to < 256; ++to) {
+        const auto target = static_cast<unsigned char>(to);
+        unknown_[r][to] = Make(AttributeCodes(0, target, repertoire, false));
+        for (int from = 0; from < 256; ++from)
+          known_[r][from * 256 + to] = Make(AttributeCodes(static_cast<unsigned char>(from), target, repertoire, true));
+      }
     }
   }
-  out += "\x1b[" + std::to_string(wanted.cursorRow) + ";" + std::to_string(wanted.cursorColumn) + "H";
-  return out;
+  std::array<std::array<Entry, 256 * 256>, 2> known_;
+  std::array<std::array<Entry, 256>, 2> unknown_;
+};
+
+// The terminal as the bytes so far leave it, and the bytes.
+class Painter {
+ public:
+  Painter(const Screen& shown, const Screen& wanted, Repertoire repertoire, RenderStart start)
+      : shown_(&shown), wanted_(&wanted), repertoire_(repertoire), row_(shown.cursorRow),
+        column_(shown.cursorColumn), cursorKnown_(start.cursorKnown), attribute_(shown.attribute),
+        attributeKnown_(start.attributeKnown), lineWrap_(shown.lineWrap) {}
+
+  const std::string& bytes() const { return out_; }
+  std::size_t size() const { return out_.size(); }
+
+  // A copy of the state with no bytes yet, to try one way of going on.
+  Painter Fork() const {
+    Painter fork(*this, 0);
+    return fork;
+  }
+  // Goes on as `trial` went, after Fork.
+  void Adopt(const Painter& trial) {
+    std::string bytes = std::move(out_);
+    bytes += trial.out_;
+    *this = Painter(trial, 0);
+    out_ = std::move(bytes);
+  }
+
+  void SetLineWrap(bool on) {
+    if (repertoire_ != Repertoire::kAnsi || on == lineWrap_) return;
+    out_ += std::string{kEsc, '[', '?', '7', on ? 'h' : 'l'};
+    lineWrap_ = on;
+  }
+
+  // The whole screen becomes blanks in `attribute`.
+  void ClearScreen(unsigned char attribute) {
+    if (repertoire_ == Repertoire::kAnsi) {
+      SetAttribute(attribute);
+      cursorKnown_ = false;  // not every terminal homes the cursor
+    } else {
+      row_ = column_ = 1;
+      cursorKnown_ = true;
+      attribute_ = attribute;
+      attributeKnown_ = true;
+    }
+    out_ += ClearScreenCodes(repertoire_, attribute);
+    cleared_ = true;
+    clearCell_ = Cell{' ', attribute};
+    wrapPending_ = false;
+  }
+
+  void StartRow(int row) {
+    rowNumber_ = row;
+    for (int c = 1; c <= kScreenColumns; ++c) line_[c] = cleared_ ? clearCell_ : shown_->At(row, c);
+  }
+
+  bool Differs(int column) const {
+    return !IsLastCell(rowNumber_, column) && line_[column] != wanted_->At(rowNumber_, column);
+  }
+  int NextDifference(int from, int limit) const {
+    while (from <= limit && !Differs(from)) ++from;
+    return from;
+  }
+  // Whether the last cell of the screen, once right, would be made wrong.
+  bool LastCellSpoiled() const {
+    return rowNumber_ == kScreenRows && line_[kScreenColumns] != wanted_->At(kScreenRows, kScreenColumns) &&
+           shown_->At(kScreenRows, kScreenColumns) == wanted_->At(kScreenRows, kScreenColumns) && !cleared_;
+  }
+
+  // Draws the differing cells of columns `from` to `limit` of the current row.
+  void DrawDifferences(int from, int limit) {
+    int c = NextDifference(from, limit);
+    while (c <= limit) {
+      MoveTo(rowNumber_, c, true);
+      const Cell& cell = wanted_->At(rowNumber_, c);
+      SetAttribute(cell.attribute);
+      const int run = RunLength(c);
+      Put(cell, run);
+      c += run;
+      const int next = NextDifference(c, limit);
+      if (next > limit) break;
+      const int moveCost = MoveCost(rowNumber_, next) + AttributeCost(wanted_->At(rowNumber_, next).attribute);
+      if (next > c && WriteThroughCost(c, next, moveCost) < moveCost) {
+        for (int k = c; k < next; ++k) {
+          SetAttribute(wanted_->At(rowNumber_, k).attribute);
+          Put(wanted_->At(rowNumber_, k), 1);
+        }
+      }
+      c = next;
+    }
+  }
+
+  // Erases from `column` to the end of the row in `attribute`.
+  void EraseToEnd(int column, unsigned char attribute) {
+    MoveTo(rowNumber_, column, false);
+    SetAttribute(attribute);
+    out_ += EraseToEndOfLineCodes(repertoire_);
+    for (int c = column; c <= kScreenColumns; ++c) line_[c] = Cell{' ', attribute};
+  }
+
+  // Leaves the cursor and the attribute as wanted.
+  void Finish() {
+    MoveTo(wanted_->cursorRow, wanted_->cursorColumn, false);
+    SetAttribute(wanted_->attribute);
+  }
+
+ private:
+  Painter(const Painter& other, int /*withoutBytes*/)
+      : shown_(other.shown_), wanted_(other.wanted_), repertoire_(other.repertoire_), row_(other.row_),
+        column_(other.column_), cursorKnown_(other.cursorKnown_), wrapPending_(other.wrapPending_),
+        attribute_(other.attribute_), attributeKnown_(other.attributeKnown_), lineWrap_(other.lineWrap_),
+        cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
+
+  // Cells from `column` on that equal it, as far as one AVATAR repeat may draw them.
+  int RunLength(int column) const {
+    if (repertoire_ != Repertoire::kAvatar) return 1;
+    const Cell& cell = wanted_->At(rowNumber_, column);
+    int length = 1;
+    while (column + length <= kScreenColumns && length < kMaxAvatarRepeat && !IsLastCell(rowNumber_, column + length) &&
+           wanted_->At(rowNumber_, column + length) == cell)
+      ++length;
+    return length >= 4 ? length : 1;  // ^Y c n is three bytes
+  }
+
+  // Writes `count` copies of a cell at the cursor.
+  void Put(const Cell& cell, int count) {
+    const auto character = static_cast<char>(OnTheLine(cell.character));
+    if (count > 1) out_ += std::string{kAvatarRepeat, character, static_cast<char>(count)};
+    else out_ += character;
+    for (int i = 0; i < count; ++i) {
+      line_[column_] = Cell{OnTheLine(cell.character), attribute_};
+      if (column_ < kScreenColumns) {
+        ++column_;
+      } else if (lineWrap_) {
+        // Some terminals are on the next row now, others wait for the next character.
+        row_ = std::min(row_ + 1, kScreenRows);
+        column_ = 1;
+        wrapPending_ = true;
+      }
+    }
+  }
+
+  // The bytes of writing the cells from `from` up to `to` as they are, and the colour of `to`;
+  // counting stops once `limit` is reached.
+  int WriteThroughCost(int from, int to, int limit) const {
+    if (to - from >= limit) return limit;
+    int cost = 0;
+    unsigned char attribute = attribute_;
+    for (int k = from; k < to && cost < limit; ++k) {
+      const Cell& cell = wanted_->At(rowNumber_, k);
+      if (!Drawable(cell.character)) return limit;
+      cost += static_cast<int>(AttributeChange(attribute, cell.attribute, true).size()) + 1;
+      attribute = cell.attribute;
+    }
+    return cost + static_cast<int>(AttributeChange(attribute, wanted_->At(rowNumber_, to).attribute, true).size());
+  }
+
+  int AttributeCost(unsigned char to) const {
+    return static_cast<int>(AttributeChange(attribute_, to, attributeKnown_).size());
+  }
+  std::string_view AttributeChange(unsigned char from, unsigned char to, bool known) const {
+    return AttributeTable::Get().Change(repertoire_, from, to, known);
+  }
+  void SetAttribute(unsigned char to) {
+    out_ += AttributeChange(attribute_, to, attributeKnown_);
+    attribute_ = to;
+    attributeKnown_ = true;
+  }
+
+  int MoveCost(int row, int column) const { return static_cast<int>(MoveBytes(row, column, true).size()); }
+
+  void MoveTo(int row, int column, bool forCharacter) {
+    out_ += MoveBytes(row, column, forCharacter);
+    row_ = row;
+    column_ = column;
+    cursorKnown_ = true;
+    wrapPending_ = false;
+  }
+
+  // A relative move: up to one vertical step, then up to one horizontal step.
+  enum class Step { kNone, kLineFeeds, kDown, kUp, kReturn, kForward, kBackspaces, kBack };
+  struct Move {
+    Step vertical = Step::kNone;
+    int rows = 0;
+    Step horizontal = Step::kNone;
+    int columns = 0;
+  };
+
+  int StepCost(Step step, int n) const {
+    switch (step) {
+      case Step::kNone: return 0;
+      case Step::kLineFeeds:
+      case Step::kBackspaces: return n;
+      case Step::kReturn: return 1 + (n > 0 ? StepCost(Step::kForward, n) : 0);
+      default:
+        if (repertoire_ == Repertoire::kAvatar) return 2 * n;
+        return n == 1 ? 3 : 3 + static_cast<int>(Number(n).size());
+    }
+  }
+
+  std::string StepBytes(Step step, int n) const {
+    const bool ansi = repertoire_ == Repertoire::kAnsi;
+    switch (step) {
+      case Step::kNone: return {};
+      case Step::kLineFeeds: return std::string(static_cast<std::size_t>(n), '\n');
+      case Step::kBackspaces: return std::string(static_cast<std::size_t>(n), '\b');
+      case Step::kReturn: return "\r" + (n > 0 ? StepBytes(Step::kForward, n) : std::string());
+      case Step::kDown: return ansi ? AnsiStep(n, 'B') : Repeat(std::string{kAvatarLead, '\x04'}, n);
+      case Step::kUp: return ansi ? AnsiStep(n, 'A') : Repeat(std::string{kAvatarLead, '\x03'}, n);
+      case Step::kForward: return ansi ? AnsiStep(n, 'C') : Repeat(std::string{kAvatarLead, '\x06'}, n);
+      case Step::kBack: return ansi ? AnsiStep(n, 'D') : Repeat(std::string{kAvatarLead, '\x05'}, n);
+    }
+    return {};
+  }
+
+  std::string AbsoluteMove(int row, int column) const {
+    if (repertoire_ == Repertoire::kAvatar)
+      return std::string{kAvatarLead, '\x08', static_cast<char>(row), static_cast<char>(column)};
+    std::string bytes{kEsc, '['};
+    if (row != 1 || column != 1) bytes += Number(row);
+    if (column != 1) bytes += ";" + Number(column);
+    return bytes + 'H';
+  }
+
+  // The cheapest way from the cursor to (row, column): absolute, or a vertical step followed
+  // by a horizontal one. Line feeds go only with a carriage return, as terminals differ on
+  // the column a line feed leaves.
+  std::string MoveBytes(int row, int column, bool forCharacter) const {
+    if (cursorKnown_ && row == row_ && column == column_ && (!wrapPending_ || forCharacter)) return {};
+    if (!cursorKnown_ || wrapPending_) return AbsoluteMove(row, column);
+    const int absoluteCost = repertoire_ == Repertoire::kAvatar ? 4
+                                                                 : 3 + (row != 1 || column != 1 ? static_cast<int>(Number(row).size()) : 0) +
+                                                                       (column != 1 ? 1 + static_cast<int>(Number(column).size()) : 0);
+    const int dr = row - row_, dc = column - column_;
+    std::array<std::pair<Step, bool>, 2> verticals{};  // the step, and whether it needs a return
+    int verticalCount = 0;
+    if (dr == 0) verticals[verticalCount++] = {Step::kNone, false};
+    if (dr > 0) verticals[verticalCount++] = {Step::kLineFeeds, true}, verticals[verticalCount++] = {Step::kDown, false};
+    if (dr < 0) verticals[verticalCount++] = {Step::kUp, false};
+    Move best;
+    int bestCost = absoluteCost;
+    bool relative = false;
+    for (int v = 0; v < verticalCount; ++v) {
+      const auto [vertical, needsReturn] = verticals[v];
+      const int verticalCost = StepCost(vertical, std::abs(dr));
+      const auto consider = [&](Step horizontal, int n) {
+        const int cost = verticalCost + StepCost(horizontal, n);
+        if (cost < bestCost) bestCost = cost, best = Move{vertical, std::abs(dr), horizontal, n}, relative = true;
+      };
+      consider(Step::kReturn, column - 1);
+      if (needsReturn) continue;
+      if (dc == 0) consider(Step::kNone, 0);
+      if (dc > 0) consider(Step::kForward, dc);
+      if (dc < 0) consider(Step::kBackspaces, -dc), consider(Step::kBack, -dc);
+    }
+    if (!relative) return AbsoluteMove(row, column);
+    return StepBytes(best.vertical, best.rows) + StepBytes(best.horizontal, best.columns);
+  }
+
+  const Screen* shown_;
+  const Screen* wanted_;
+  Repertoire repertoire_;
+  std::string out_;
+  int row_, column_;
+  bool cursorKnown_;
+  bool wrapPending_ = false;
+  unsigned char attribute_;
+  bool attributeKnown_;
+  bool lineWrap_;
+  bool cleared_ = false;
+  Cell clearCell_;
+  int rowNumber_ = 1;
+  std::array<Cell, kScreenColumns + 1> line_{};  // the current row, from index 1
+};
+
+// Draws one row, choosing between drawing its differences and erasing its tail first.
+void DrawRow(Painter& painter, const Screen& wanted, int row) {
+  painter.StartRow(row);
+  const int lastDifference = [&] {
+    int last = 0;
+    for (int k = 1; k <= kScreenColumns; ++k)
+      if (painter.Differs(k)) last = k;
+    return last;
+  }();
+  if (lastDifference == 0) return;
+  Painter best = painter.Fork();
+  best.DrawDifferences(1, kScreenColumns);
+  for (int k = 1; k <= lastDifference; ++k) {
+    const Cell& cell = wanted.At(row, k);
+    if (cell.character != ' ' || (k > 1 && wanted.At(row, k - 1) == cell)) continue;
+    Painter trial = painter.Fork();
+    trial.DrawDifferences(1, k - 1);
+    trial.EraseToEnd(k, cell.attribute);
+    if (trial.LastCellSpoiled()) continue;
+    trial.DrawDifferences(k, kScreenColumns);
+    if (trial.size() < best.size()) best = trial;
+  }
+  painter.Adopt(best);
+}
+
+Painter Draw(Painter painter, const Screen& wanted, int firstRow, int lastRow) {
+  for (int row = firstRow; row <= lastRow; ++row) DrawRow(painter, wanted, row);
+  painter.Finish();
+  return painter;
+}
+
+// The attribute of most of the wanted screen's blanks: the colour to clear it in.
+unsigned char CommonBlank(const Screen& wanted) {
+  std::array<int, 256> counts{};
+  for (const Cell& cell : wanted.cells)
+    if (cell.character == ' ') ++counts[cell.attribute];
+  return static_cast<unsigned char>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+}  // namespace
+
+std::string AttributeCodes(unsigned char from, unsigned char to, Repertoire repertoire, bool fromKnown) {
+  return repertoire == Repertoire::kAnsi ? AnsiAttribute(from, to, fromKnown) : AvatarAttribute(from, to, fromKnown);
+}
+
+std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute) {
+  if (repertoire == Repertoire::kAnsi) return std::string{kEsc, '[', '2', 'J'};
+  // ^L homes the cursor but leaves attribute 3 on some terminals: the area clear that follows
+  // sets both the cells and the attribute.
+  return std::string{'\x0c', kAvatarLead, '\x0c', static_cast<char>(attribute), static_cast<char>(kScreenRows),
+                     static_cast<char>(kScreenColumns)};
+}
+
+std::string EraseToEndOfLineCodes(Repertoire repertoire) {
+  return repertoire == Repertoire::kAnsi ? std::string{kEsc, '[', 'K'} : std::string{kAvatarLead, '\x07'};
+}
+
+std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire repertoire, int firstRow, int lastRow,
+                       RenderStart start) {
+  firstRow = std::max(firstRow, 1);
+  lastRow = std::min(lastRow, kScreenRows);
+  Painter painter(shown, wanted, repertoire, start);
+  painter.SetLineWrap(wanted.lineWrap);
+  Painter best = Draw(painter, wanted, firstRow, lastRow);
+  if (firstRow == 1 && lastRow == kScreenRows) {
+    Painter cleared = painter;
+    cleared.ClearScreen(CommonBlank(wanted));
+    cleared = Draw(cleared, wanted, firstRow, lastRow);
+    if (cleared.size() < best.size()) best = cleared;
+  }
+  return best.bytes();
 }
 
 }  // namespace doorkit

@@ -1,6 +1,13 @@
 #pragma once
 // Redraws as a difference: the bytes that turn what a terminal shows into the wanted screen,
 // with the fewest bytes the terminal's repertoire allows. Pure; no I/O.
+//
+// The bytes suit terminals that wrap the moment column 80 is written as well as those that
+// wrap at the next character: after writing column 80 only a character (continuing on the
+// next row) or an absolute move follows. Line feeds are only used together with a carriage
+// return, and nothing is drawn after an erase of the whole screen before an absolute move.
+// Control characters in cells (below 32, and 127) are drawn as spaces, since on the line
+// they are codes rather than glyphs.
 #include <string>
 
 #include "doorkit/screen/screen.h"
@@ -12,9 +19,26 @@ enum class Repertoire {
   kAvatar,  // AVATAR/0+
 };
 
+// What is known of the terminal beyond the `shown` screen.
+struct RenderStart {
+  bool cursorKnown = true;     // false: the terminal's cursor may be elsewhere
+  bool attributeKnown = true;  // false: its colour state may be other than `shown.attribute`
+};
+
 // Bytes that change `shown` into `wanted`, cells, cursor and current attribute alike. Rows
-// from `firstRow` to `lastRow` take part; the cell at row 25, column 80 is never written.
+// from `firstRow` to `lastRow` take part; the cell at row 25, column 80 is never written (it
+// is only set where an erase to the end of row 25 gives it its wanted blank).
 std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire repertoire,
-                       int firstRow = 1, int lastRow = kScreenRows);
+                       int firstRow = 1, int lastRow = kScreenRows, RenderStart start = {});
+
+// Single codes, for operations that must act on the terminal whatever its model says.
+// The cheapest change of the current attribute (empty when none is needed).
+std::string AttributeCodes(unsigned char from, unsigned char to, Repertoire repertoire, bool fromKnown = true);
+// Clears the whole screen in the current attribute (ANSI) or in `attribute` (AVATAR, which
+// also makes it current). The cursor is home afterwards on AVATAR terminals and on most ANSI
+// ones.
+std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute);
+// Erases from the cursor to the end of its row in the current attribute.
+std::string EraseToEndOfLineCodes(Repertoire repertoire);
 
 }  // namespace doorkit

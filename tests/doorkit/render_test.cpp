@@ -1,0 +1,165 @@
+// The difference renderer, judged by its effect: the kit's emulation of shown + bytes must
+// give the wanted screen, and the bytes must stay within budget.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "doorkit/emu/emulator.h"
+#include "doorkit/render/render.h"
+#include "support/screen_compare.h"
+
+namespace {
+
+using doorkit::Cell;
+using doorkit::Repertoire;
+using doorkit::Screen;
+
+// Random screens that look like what doors draw: runs of text and blanks, boxes of colour.
+class ScreenMaker {
+ public:
+  explicit ScreenMaker(unsigned seed) : random_(seed) {}
+
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  Cell AnyCell() {
+    static constexpr unsigned char kCharacters[] = {' ', ' ', ' ', 'a', 'B', '*', 0xC4, 0xB3, 0xDB, 0xFF};
+    static constexpr unsigned char kAttributes[] = {0x07, 0x07, 0x70, 0x74, 0x1F, 0x0F, 0x8E, 0x00, 0x47, 0xF1};
+    return Cell{kCharacters[Between(0, 9)], kAttributes[Between(0, 9)]};
+  }
+
+  void Scribble(Screen& screen, int strokes) {
+    for (int i = 0; i < strokes; ++i) {
+      const int top = Between(1, 25), left = Between(1, 80);
+      const int bottom = std::min(25, top + Between(0, 6)), right = std::min(80, left + Between(0, 40));
+      const bool uniform = Between(0, 1) == 0;
+      const Cell fill = AnyCell();
+      for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) screen.At(r, c) = uniform ? fill : AnyCell();
+    }
+  }
+
+  Screen Any() {
+    Screen screen;
+    if (Between(0, 3) > 0) Scribble(screen, Between(1, 30));
+    screen.cursorRow = Between(1, 25);
+    screen.cursorColumn = Between(1, 80);
+    screen.attribute = AnyCell().attribute;
+    screen.lineWrap = Between(0, 5) > 0;
+    return screen;
+  }
+
+  // A screen that differs from `shown` as redraws do: a few strokes, or all of it.
+  Screen ChangedFrom(const Screen& shown) {
+    Screen wanted = Between(0, 4) == 0 ? Any() : shown;
+    if (Between(0, 3) > 0) Scribble(wanted, Between(1, 8));
+    wanted.cursorRow = Between(1, 25);
+    wanted.cursorColumn = Between(1, 80);
+    wanted.attribute = AnyCell().attribute;
+    wanted.lineWrap = Between(0, 5) > 0;
+    return wanted;
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+Screen Emulate(Screen screen, std::string_view prefix, std::string_view bytes) {
+  doorkit::Emulator emulator(screen);
+  emulator.Feed(prefix);
+  emulator.Feed(bytes);
+  return screen;
+}
+
+struct RenderCase {
+  Repertoire repertoire;
+  doorkit::RenderStart start;
+  const char* terminalPrefix;  // puts the terminal in a state the renderer was told it cannot know
+};
+
+class RenderProperty : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(RenderProperty, ShownPlusDifferenceIsWanted) {
+  const RenderCase& param = GetParam();
+  ScreenMaker maker(12345);
+  for (int round = 0; round < 250; ++round) {
+    const Screen shown = maker.Any();
+    Screen wanted = maker.ChangedFrom(shown);
+    if (param.repertoire == Repertoire::kAvatar) wanted.lineWrap = shown.lineWrap;  // AVATAR has no code for it
+    const std::string bytes = doorkit::RenderDiff(shown, wanted, param.repertoire, 1, 25, param.start);
+    const Screen result = Emulate(shown, param.terminalPrefix, bytes);
+    ASSERT_EQ(testing_support::DescribeDifference(wanted, result, true), "") << "round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RenderProperty,
+    ::testing::Values(RenderCase{Repertoire::kAnsi, {}, ""}, RenderCase{Repertoire::kAvatar, {}, ""},
+                      RenderCase{Repertoire::kAnsi, {false, false}, "\x1b[7m\x1b[13;40H"},
+                      RenderCase{Repertoire::kAvatar, {false, false}, "\x1b[8m\x1b[2;2H"}));
+
+TEST(RenderDiff, RowRangeLeavesOtherRowsAlone) {
+  ScreenMaker maker(99);
+  for (int round = 0; round < 100; ++round) {
+    const Screen shown = maker.Any();
+    const Screen wanted = maker.ChangedFrom(shown);
+    const int first = maker.Between(1, 25), last = maker.Between(first, 25);
+    const Screen result = Emulate(shown, "", doorkit::RenderDiff(shown, wanted, Repertoire::kAnsi, first, last));
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c) {
+        if (r == 25 && c == 80) continue;
+        const Cell expected = (r >= first && r <= last) ? wanted.At(r, c) : shown.At(r, c);
+        ASSERT_EQ(result.At(r, c), expected) << "round " << round << " at " << r << "," << c;
+      }
+  }
+}
+
+TEST(RenderDiff, ByteBudgets) {
+  Screen shown;
+  shown.cursorRow = 10;
+  shown.cursorColumn = 10;
+  for (int c = 1; c <= 80; ++c) shown.At(5, c).character = 'z';
+  EXPECT_EQ(doorkit::RenderDiff(shown, shown, Repertoire::kAnsi), "");
+  EXPECT_EQ(doorkit::RenderDiff(shown, shown, Repertoire::kAvatar), "");
+
+  struct Case {
+    const char* what;
+    Screen wanted;
+    std::size_t ansiBudget, avatarBudget;
+  };
+  Screen oneCell = shown;
+  oneCell.At(10, 10).character = 'x';  // under the cursor, which then goes back
+  Screen oneColour = shown;
+  oneColour.At(3, 70) = Cell{'x', 0x1E};
+  Screen cursorOnly = shown;
+  cursorOnly.cursorColumn = 1;
+  Screen blankRow = shown;
+  for (int c = 1; c <= 80; ++c) blankRow.At(5, c).character = ' ';
+  const Case cases[] = {
+      {"one cell under the cursor", oneCell, 2, 3},       // x BS
+      {"one coloured cell elsewhere", oneColour, 30, 15},  // move, colour, x, move, colour
+      {"cursor to column 1", cursorOnly, 1, 1},            // CR
+      {"a row of text erased", blankRow, 15, 10},          // move, erase, move
+  };
+  for (const Case& c : cases) {
+    const std::string ansi = doorkit::RenderDiff(shown, c.wanted, Repertoire::kAnsi);
+    const std::string avatar = doorkit::RenderDiff(shown, c.wanted, Repertoire::kAvatar);
+    EXPECT_LE(ansi.size(), c.ansiBudget) << c.what;
+    EXPECT_LE(avatar.size(), c.avatarBudget) << c.what;
+    EXPECT_EQ(testing_support::DescribeDifference(c.wanted, Emulate(shown, "", ansi), true), "") << c.what;
+  }
+}
+
+TEST(RenderDiff, NeverWritesTheLastCell) {
+  Screen shown;
+  Screen wanted;
+  for (Cell& cell : wanted.cells) cell = Cell{'#', 0x1F};
+  for (Repertoire repertoire : {Repertoire::kAnsi, Repertoire::kAvatar}) {
+    const Screen result = Emulate(shown, "", doorkit::RenderDiff(shown, wanted, repertoire));
+    EXPECT_EQ(result.At(25, 80), (Cell{' ', 0x07}));  // written, it would scroll the screen
+    EXPECT_EQ(result.At(25, 79), (Cell{'#', 0x1F}));
+    EXPECT_EQ(result.At(1, 1), (Cell{'#', 0x1F}));
+  }
+}
+
+}  // namespace
