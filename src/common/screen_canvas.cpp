@@ -118,7 +118,7 @@ std::string ScreenCanvas::ToAnsi(int lastRow) const {
       out += SgrChange(attribute, static_cast<unsigned char>(attribute & 0x0F));
       attribute = static_cast<unsigned char>(attribute & 0x0F);
     }
-    out += "\r\n";
+    if (r < doorkit::kScreenRows) out += "\r\n";  // a line break on row 25 would scroll
   }
   out += SgrChange(attribute, 0x07);
   return out;

@@ -33,8 +33,8 @@ class ScreenCanvas {
 
   // The screen as the system's full screens encode it: ESC[?7h, ESC[40m, ESC[2J, ESC[0m (the
   // terminal's colour before is unknown), then rows 1 to `lastRow` from column 1, each ending
-  // with CR LF, with SGR colour changes only. Each row stops at its last cell that is not a
-  // space on black, and column 80 is never written.
+  // with CR LF (but row 25, where it would scroll), with SGR colour changes only. Each row
+  // stops at its last cell that is not a space on black, and column 80 is never written.
   std::string ToAnsi(int lastRow) const;
 
   // One row's cells from `first` to `last` column as text with SGR changes, continuing from the

@@ -50,8 +50,11 @@ void FindOrCreatePlayer() {
   PlayerRecord record;
   bool found = false;
   // Record 0 is the header, never a player, whatever the caller's name.
-  while (reader.Next(record))
-    if (reader.LastIndex() > 0 && NamesMatch(record.playerName.view(), doorControl.callerName.view())) {
+  while (const unsigned char* bytes = reader.NextBytes())
+    if (reader.LastIndex() > 0 && NamesMatch(NameOf(bytes), doorControl.callerName.view())) {
+      PlayerRecordBytes copy;
+      std::copy_n(bytes, kPlayerRecordSize, copy.begin());
+      record = DecodePlayerRecord(copy);
       found = true;
       break;
     }
@@ -88,9 +91,8 @@ void SavePlayer() {
   if (!opened && opened.error == common::OpenError::kNotFound) return;
   if (!opened) common::FatalFileError(kPlayerFileName);
   PlayerReader reader(*opened.file);
-  PlayerRecord record;
-  while (reader.Next(record))
-    if (reader.LastIndex() > 0 && NamesMatch(record.playerName.view(), currentPlayer.playerName.view())) {
+  while (const unsigned char* bytes = reader.NextBytes())
+    if (reader.LastIndex() > 0 && NamesMatch(NameOf(bytes), currentPlayer.playerName.view())) {
       WriteRecordAt(*opened.file, reader.LastIndex(), currentPlayer);
       break;
     }

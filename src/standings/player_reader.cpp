@@ -11,7 +11,7 @@ constexpr std::size_t kRecordsPerBlock = 1024;
 PlayerReader::PlayerReader(common::SharedFile& file)
     : file_(file), block_(kRecordsPerBlock * kPlayerRecordSize), nextIndex_(file.Tell() / static_cast<long>(kPlayerRecordSize)) {}
 
-bool PlayerReader::Next(PlayerRecord& record) {
+const unsigned char* PlayerReader::NextBytes() {
   if (filled_ - used_ < kPlayerRecordSize && !atEnd_) {
     // Keep the part of a record left over and fill the block behind it.
     const std::size_t left = filled_ - used_;
@@ -27,13 +27,11 @@ bool PlayerReader::Next(PlayerRecord& record) {
       filled_ += got;
     }
   }
-  if (filled_ - used_ < kPlayerRecordSize) return false;
-  PlayerRecordBytes bytes;
-  std::copy_n(block_.data() + used_, kPlayerRecordSize, bytes.begin());
+  if (filled_ - used_ < kPlayerRecordSize) return nullptr;
+  const unsigned char* record = block_.data() + used_;
   used_ += kPlayerRecordSize;
-  record = DecodePlayerRecord(bytes);
   ++nextIndex_;
-  return true;
+  return record;
 }
 
 }  // namespace standings

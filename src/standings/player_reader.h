@@ -13,9 +13,10 @@ class PlayerReader {
   // Reads from the file's current position, which must be at a record's start.
   explicit PlayerReader(common::SharedFile& file);
 
-  // The next whole record; false at the end of the file.
-  bool Next(PlayerRecord& record);
-  // The record number of the record Next gave last (the header is record 0).
+  // The next whole record's 65 bytes, valid until the next call; null at the end of the file.
+  // Scans look at a field or two of each record without decoding all of it.
+  const unsigned char* NextBytes();
+  // The record number of the record NextBytes gave last (the header is record 0).
   long LastIndex() const { return nextIndex_ - 1; }
   // The byte offset of record `index`.
   static long OffsetOf(long index) { return index * static_cast<long>(kPlayerRecordSize); }

@@ -35,6 +35,14 @@ PlayerRecord DecodePlayerRecord(const PlayerRecordBytes& bytes) {
   return record;
 }
 
+std::string_view NameOf(const unsigned char* record) {
+  return common::GetText(std::span(record, kPlayerRecordSize), kNameOffset, kNameWidth);
+}
+
+int32_t MoneyOf(const unsigned char* record) {
+  return common::GetInt32(std::span(record, kPlayerRecordSize), kMoneyOffset);
+}
+
 std::string DateString(const std::tm& date) {
   char text[40];
   std::snprintf(text, sizeof text, "%2d-%2d-%2d", date.tm_mon + 1, date.tm_mday, date.tm_year + 1900);

@@ -19,6 +19,10 @@ PlayerRecordBytes EncodePlayerRecord(const PlayerRecord& record);
 // A text field without its zero is read to the end of the field, up to its capacity.
 PlayerRecord DecodePlayerRecord(const PlayerRecordBytes& bytes);
 
+// Single fields of a record's bytes, for scans that need no more.
+std::string_view NameOf(const unsigned char* record);
+int32_t MoneyOf(const unsigned char* record);
+
 // "%2d-%2d-%2d" of the month, the day and the full year: " 1- 5-2027".
 std::string DateString(const std::tm& date);
 // Today's date string, from the kit's clock.

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kMoneyWidth = 10, kNameWidth = 30;
 
 // Characters 1-10 of a place read as a decimal number; an empty place reads 0.
-uint64_t MoneyOf(const FixedText<40>& place) {
+uint64_t SortKey(const FixedText<40>& place) {
   uint64_t money = 0;
   for (const char c : place.view().substr(0, kMoneyWidth))
     if (c >= '0' && c <= '9') money = money * 10 + static_cast<uint64_t>(c - '0');
@@ -19,7 +19,7 @@ uint64_t MoneyOf(const FixedText<40>& place) {
 }
 
 bool Ahead(const FixedText<40>& a, const FixedText<40>& b) {
-  const uint64_t moneyA = MoneyOf(a), moneyB = MoneyOf(b);
+  const uint64_t moneyA = SortKey(a), moneyB = SortKey(b);
   if (moneyA != moneyB) return moneyA > moneyB;
   return !a.empty() && b.empty();
 }
@@ -27,7 +27,7 @@ bool Ahead(const FixedText<40>& a, const FixedText<40>& b) {
 // An entry can change places 1-10 only if it would stand ahead of place 10.
 bool Enters(const StandingsTable& table, uint32_t money) {
   const FixedText<40>& tenth = table.places[kPlaces - 2];
-  return tenth.empty() || money > MoneyOf(tenth);
+  return tenth.empty() || money > SortKey(tenth);
 }
 
 }  // namespace
@@ -56,12 +56,15 @@ std::string StandingLine(const StandingsTable& table, int place) {
 StandingsTable BuildStandings(common::SharedFile& file, bool countZeroMoney, PlayerRecord* lastRecord) {
   StandingsTable table;
   PlayerReader reader(file);
-  PlayerRecord record;
-  while (reader.Next(record)) {
-    const auto money = static_cast<uint32_t>(record.totalMoney);
-    if ((money != 0 || countZeroMoney) && Enters(table, money)) AddStanding(table, money, record.playerName.view());
-    if (lastRecord != nullptr) *lastRecord = record;
+  PlayerRecordBytes last;
+  bool any = false;
+  while (const unsigned char* record = reader.NextBytes()) {
+    const auto money = static_cast<uint32_t>(MoneyOf(record));
+    if ((money != 0 || countZeroMoney) && Enters(table, money)) AddStanding(table, money, NameOf(record));
+    std::copy_n(record, kPlayerRecordSize, last.begin());
+    any = true;
   }
+  if (any && lastRecord != nullptr) *lastRecord = DecodePlayerRecord(last);
   return table;
 }
 

@@ -26,5 +26,16 @@ TEST(ScreenCanvas, SgrChangeSendsOnlyWhatDiffers) {
   for (const Case& c : cases) EXPECT_EQ(SgrChange(c.from, c.to), c.codes) << int{c.from} << " to " << int{c.to};
 }
 
+TEST(ScreenCanvas, FullScreenNeverScrolls) {
+  ScreenCanvas canvas;
+  canvas.Fill(1, 1, 25, 80, 0x70);
+  const std::string ansi = canvas.ToAnsi(25);
+  EXPECT_EQ(ansi.rfind("\x1b[?7h\x1b[40m\x1b[2J\x1b[0m", 0), 0u);
+  std::size_t breaks = 0;
+  for (auto at = ansi.find("\r\n"); at != std::string::npos; at = ansi.find("\r\n", at + 1)) ++breaks;
+  EXPECT_EQ(breaks, 24u);  // none after row 25
+  EXPECT_EQ(ansi.find(std::string(80, ' ')), std::string::npos);  // column 80 stays unwritten
+}
+
 }  // namespace
 }  // namespace common

@@ -6,6 +6,7 @@
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
 #include "doorkit/platform/posix/session_signals.h"
+#include "doorkit/platform/posix/sysop_console.h"
 #include "doorkit/platform/posix/terminal_mode.h"
 
 namespace doorkit {
@@ -45,6 +46,7 @@ void DoorExit(int errorlevel, bool hangUp) {
     if (hangUp && kit.line) kit.line->HangUp();
     if (kit.console) kit.console->Write("\x1b[0m\x1b[25;1H\r\n");  // the shell's prompt goes below the view
     doorkit::RestoreTerminals();
+    doorkit::StopListeningForSysopConsole();
     doorkit::LogEvent("Door ended with errorlevel " + std::to_string(errorlevel) + (hangUp ? ", line hung up" : ""));
   }
   if (doorkit::exitHandler) doorkit::exitHandler(errorlevel);

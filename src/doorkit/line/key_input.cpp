@@ -8,6 +8,7 @@
 #include "doorkit/line/line_service.h"
 #include "doorkit/line/transports.h"
 #include "doorkit/platform/posix/session_signals.h"
+#include "doorkit/platform/posix/sysop_console.h"
 
 namespace doorkit {
 namespace {
@@ -81,6 +82,7 @@ bool ReadInput() {
 void Serve(bool atWait) {
   ServeEndRequests();
   const bool lost = ReadInput();
+  ServeSysopConsole();
   if (lost && atWait && Kit().input.keys.empty()) CarrierLost("Carrier lost");
   ServeSession();
   FlushOutput();
@@ -101,6 +103,7 @@ void WaitForInput(std::int32_t limitMs) {
   if (kit.line) descriptors.push_back(kit.line->PollDescriptor());
   if (kit.console) descriptors.push_back(kit.console->PollDescriptor());
   descriptors.push_back(EndRequestDescriptor());
+  descriptors.push_back(SysopConsoleListener());
   std::erase_if(descriptors, [](int d) { return d < 0; });
   kit.clock->WaitReadable(descriptors, timeout);
 }

@@ -28,6 +28,13 @@ std::unique_ptr<Line> OpenLine(const TransportChoice& choice);
 // there is none (no terminal, or silent mode).
 std::unique_ptr<Console> OpenLocalConsole();
 
+// Lets a sysop console attach to this door through a Unix-domain socket at `path` (in the
+// working directory), for a remote caller's session. From then on every wait accepts a console
+// that connects (mode 0600, the door's own user only), installs it as the kit's console and
+// draws the local view on it whole; one that disconnects is dropped. The socket is removed at
+// DoorExit. False, with a line in the log, when it cannot listen there (another door is).
+bool ListenForSysopConsole(const std::string& path);
+
 // Asks the caller's terminal where its cursor is and waits up to `timeoutMs` for the answer.
 // The reply, and any that arrives later, never reaches the program as keys.
 struct CursorPosition {

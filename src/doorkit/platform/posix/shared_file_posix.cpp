@@ -15,6 +15,9 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, so nodes running as one group share
 
+// What the opening steps give when they have a descriptor (locked already or not yet).
+constexpr LockStep kOpened = LockStep::kLocked;
+
 // True when `path` leads to the file open on `fd`.
 bool PathNames(const std::string& path, int fd) {
   struct stat open {}, named {};
@@ -114,7 +117,7 @@ LockStep LockingOpen::Try() {
   for (int round = 0; round < 4; ++round) {
     if (fd_ < 0) {
       const LockStep opened = OpenDescriptor();
-      if (opened != LockStep::kLocked) return opened;
+      if (opened != kOpened) return opened;
     }
     if (!locked_) {
       const int error = TryLock(fd_);
@@ -150,7 +153,7 @@ std::unique_ptr<LockedFile> LockingOpen::Take() {
   return std::make_unique<LockedFile>(stream, opened_);
 }
 
-// Opens the file, or makes it; kLocked here means "open", locked or not yet.
+// Opens the file, or makes it.
 LockStep LockingOpen::OpenDescriptor() {
   const int accessFlags = (access_.read && access_.write) ? O_RDWR : (access_.write ? O_WRONLY : O_RDONLY);
   const int extraFlags = O_CLOEXEC | (access_.append ? O_APPEND : 0);
@@ -158,7 +161,7 @@ LockStep LockingOpen::OpenDescriptor() {
     if (!access_.exclusive) {
       opened_ = ResolveFileName(path_);
       fd_ = ::open(opened_.c_str(), accessFlags | extraFlags | O_NONBLOCK);
-      if (fd_ >= 0 && PlainFile(fd_)) return LockStep::kLocked;
+      if (fd_ >= 0 && PlainFile(fd_)) return kOpened;
       if (fd_ >= 0) {
         CloseDescriptor();
         return LockStep::kFailed;
@@ -200,7 +203,7 @@ LockStep LockingOpen::CreateLocked() {
     opened_ = path_;
     fd_ = fd;
     locked_ = true;
-    return LockStep::kLocked;
+    return kOpened;
   }
   ::close(fd);
   if (linkError == EEXIST) return LockStep::kExists;
@@ -210,7 +213,7 @@ LockStep LockingOpen::CreateLocked() {
   if (fd < 0) return errno == EEXIST ? LockStep::kExists : StepForError(errno);
   opened_ = path_;
   fd_ = fd;
-  return LockStep::kLocked;
+  return kOpened;
 }
 
 }  // namespace doorkit

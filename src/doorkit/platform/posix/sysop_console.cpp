@@ -1,0 +1,167 @@
+#include "doorkit/platform/posix/sysop_console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "doorkit/kit_internal.h"
+#include "doorkit/line/line_service.h"
+#include "doorkit/line/transports.h"
+#include "doorkit/platform/posix/descriptor_io.h"
+
+namespace doorkit {
+namespace {
+
+class SocketConsole final : public Console {
+ public:
+  explicit SocketConsole(int descriptor) : descriptor_(descriptor) {}
+  ~SocketConsole() override { ::close(descriptor_); }
+
+  std::size_t ReadKeys(std::span<unsigned char> into) override {
+    if (ended_) return 0;
+    std::size_t count = 0;
+    if (ReadAvailable(descriptor_, into, count) == IoResult::kLost) ended_ = true;
+    return count;
+  }
+
+  // Never waits: a console that does not keep up loses what it missed and is drawn whole
+  // once it can take bytes again, so a stuck console never holds up the caller.
+  void Write(std::string_view bytes) override {
+    if (ended_) return;
+    if (behind_) {
+      pollfd ready{descriptor_, POLLOUT, 0};
+      if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLOUT)) {
+        RedrawLocalView();
+        return;
+      }
+      behind_ = false;
+    }
+    while (!bytes.empty()) {
+      const ssize_t n = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        behind_ = true;
+        RedrawLocalView();
+        return;
+      } else {
+        ended_ = true;
+        return;
+      }
+    }
+  }
+
+  int PollDescriptor() const override { return ended_ ? -1 : descriptor_; }
+  bool ended() const { return ended_; }
+
+ private:
+  int descriptor_;
+  bool ended_ = false;
+  bool behind_ = false;
+};
+
+int listener = -1;
+std::string listenerPath;
+const SocketConsole* attached = nullptr;  // owned by the kit while installed
+
+bool SameUser(int descriptor) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid();
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address) {
+  address = sockaddr_un{};
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// A socket file left by a door that did not end cleanly is removed; one a running door
+// listens on is not.
+bool ClaimPath(const std::string& path, const sockaddr_un& address) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISSOCK(st.st_mode)) return false;
+  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool inUse = probe >= 0 && ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (probe >= 0) ::close(probe);
+  return !inUse && ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace
+
+bool ListenForSysopConsole(const std::string& path) {
+  if (listener >= 0) return true;
+  sockaddr_un address{};
+  if (!FillAddress(path, address)) {
+    LogEvent("Sysop console: the socket name " + path + " is too long");
+    return false;
+  }
+  if (!ClaimPath(path, address)) {
+    LogEvent("Sysop console: " + path + " is in use or not a socket");
+    return false;
+  }
+  const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const mode_t oldMask = ::umask(0177);  // the socket is born mode 0600
+  const bool bound = descriptor >= 0 && ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::umask(oldMask);
+  if (!bound || ::listen(descriptor, 2) != 0) {
+    LogEvent("Sysop console: cannot listen on " + path + ": " + std::strerror(errno));
+    if (descriptor >= 0) ::close(descriptor);
+    return false;
+  }
+  listener = descriptor;
+  listenerPath = path;
+  return true;
+}
+
+void ServeSysopConsole() {
+  auto& kit = Kit();
+  if (attached && kit.console.get() != attached) attached = nullptr;  // replaced or dropped meanwhile
+  if (attached && attached->ended()) {
+    LogEvent("Sysop console detached");
+    kit.console.reset();
+    attached = nullptr;
+  }
+  if (listener < 0) return;
+
+  for (;;) {
+    const int descriptor = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (descriptor < 0) return;
+    // One console at a time, and only for the user who runs the door; a new one takes over
+    // from one already attached.
+    if (!SameUser(descriptor) || (kit.console && !attached)) {
+      LogEvent("Sysop console refused");
+      ::close(descriptor);
+      continue;
+    }
+    auto console = std::make_unique<SocketConsole>(descriptor);
+    attached = console.get();
+    InstallConsole(std::move(console));
+    RedrawLocalView();
+    LogEvent("Sysop console attached");
+  }
+}
+
+int SysopConsoleListener() { return listener; }
+
+void StopListeningForSysopConsole() {
+  if (listener < 0) return;
+  ::close(listener);
+  ::unlink(listenerPath.c_str());
+  listener = -1;
+  listenerPath.clear();
+}
+
+}  // namespace doorkit
