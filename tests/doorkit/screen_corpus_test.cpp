@@ -19,10 +19,7 @@ using testing_support::PyteOptions;
 using testing_support::PyteScreen;
 using testing_support::PyteTerminal;
 
-std::filesystem::path CorpusDirectory() {
-  const char* source = std::getenv("CUBE_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "tests/data/screens";
-}
+std::filesystem::path CorpusDirectory() { return std::filesystem::path(CUBE_TEST_DATA_DIR) / "screens"; }
 
 Screen KitScreen(std::string_view bytes, const Screen& start = Screen{}) {
   Screen screen = start;

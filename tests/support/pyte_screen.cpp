@@ -3,17 +3,13 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace testing_support {
 namespace {
 
-std::string ScriptPath() {
-  const char* source = std::getenv("CUBE_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/tests/support/pyte_screen.py";
-}
+std::string ScriptPath() { return std::string(CUBE_SOURCE_DIR) + "/tests/support/pyte_screen.py"; }
 
 int HexDigit(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
