@@ -19,6 +19,22 @@ constexpr unsigned char kBlackText = Attr(common::kBlack, common::kGrey);
 constexpr unsigned char kBlueText = Attr(common::kBlue, common::kGrey);
 constexpr unsigned char kRedText = Attr(common::kRed, common::kGrey);
 
+// A space shows only its background, so a space on the background of the colour before it takes
+// that colour: the encoding then needs no colour change around it.
+std::string Encode(ScreenCanvas& canvas, int lastRow) {
+  for (int row = 1; row <= lastRow; ++row) {
+    unsigned char current = canvas.At(row, 1).attribute;
+    for (int column = 1; column <= 80; ++column) {
+      const doorkit::Cell cell = canvas.At(row, column);
+      if (cell.character == ' ' && (cell.attribute & 0xF0) == (current & 0xF0))
+        canvas.Text(row, column, " ", current);
+      else
+        current = cell.attribute;
+    }
+  }
+  return canvas.ToAnsi(lastRow);
+}
+
 struct PlacedText {
   int row;
   int column;
@@ -71,7 +87,7 @@ std::string DrawTitle() {
   canvas.Box(17, 22, 21, 58, Frame::kRaised);
   canvas.Box(18, 25, 20, 55, Frame::kSunken);
   canvas.Text(19, 28, "Press Any Key To Continue", kRedText);
-  return canvas.ToAnsi(21);
+  return Encode(canvas, 21);
 }
 
 std::string DrawBoard() {
@@ -94,7 +110,7 @@ std::string DrawBoard() {
   canvas.Box(18, 52, 23, 79, Frame::kRaised);
   PlaceTexts(canvas, {{19, 54, "Bets Won    :"}, {21, 54, "Games Left  :"}}, kBlueText);
   PlaceTexts(canvas, {{20, 54, "Bets Lost   :"}, {22, 54, "Total Money :"}}, kRedText);
-  return canvas.ToAnsi(23);
+  return Encode(canvas, 23);
 }
 
 // What both help screens share: the sunken outer frame, the name box and the maker's lines.
@@ -128,7 +144,7 @@ std::string DrawFirstHelp() {
              },
              kBlueText);
   PressKeyLine(canvas, 22, 25, "Press Any Key To Continue... ");
-  return canvas.ToAnsi(23);
+  return Encode(canvas, 23);
 }
 
 std::string DrawSecondHelp() {
@@ -147,7 +163,7 @@ std::string DrawSecondHelp() {
              },
              kBlueText);
   PressKeyLine(canvas, 22, 19, "Press Any Key To Return To Cubeclimber ");
-  return canvas.ToAnsi(23);
+  return Encode(canvas, 23);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ const EntryCase kCases[] = {
     {"QuitDeclined", 100, 2, 0, "qn8\r", {{Popup::kQuit, 1}}, 8},
 };
 
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
+
 class BetEntryTest : public game_testing::GameFixture, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(BetEntryTest, BoxesShownAndBetTaken) {

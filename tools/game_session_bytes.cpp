@@ -1,0 +1,72 @@
+// Bytes sent to the caller over one scripted game session: the title screen, the board, the
+// 14 bets, the result and the next-game prompt. Prints a figure per phase, so that changes to
+// the screens or to the kit's output can be compared on a slow line's terms.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "doorkit/door.h"
+#include "doorkit/kit_internal.h"
+#include "game/door_session.h"
+#include "game/game_state.h"
+#include "game/play_game.h"
+#include "game/popup_box.h"
+#include "standings/standings.h"
+#include "support/fake_clock.h"
+#include "support/fake_line.h"
+
+namespace {
+
+struct Ended {};
+
+// Keys one millisecond apart: the clock stays within its first second, so every die is seeded
+// alike and runs 2, 6, 2, 6, ... and the right guesses are H, L, H, L, ...
+void TypeKeys(testing_support::FakeLine& line, const std::string& keys) {
+  for (char key : keys) line.Type(std::string(1, key), 1);
+}
+
+}  // namespace
+
+int main() {
+  auto ownedClock = std::make_unique<testing_support::FakeClock>();
+  auto ownedLine = std::make_unique<testing_support::FakeLine>(*ownedClock);
+  testing_support::FakeLine& line = *ownedLine;
+  doorkit::InstallClock(std::move(ownedClock));
+  doorkit::InstallLine(std::move(ownedLine));
+  doorkit::SetExitHandler([](int) { throw Ended{}; });
+  doorControl.userAnsi = true;
+  standings::currentPlayer.playerName = "Benchmark Caller";
+  standings::currentPlayer.gamesLeft = 5;
+
+  std::string keys = "x";  // leaves the title screen
+  for (int bet = 0; bet < 6; ++bet) keys += "10\rH10\rL";
+  keys += "AHAL";  // the 13th and 14th bets must be a quarter and a half of the money
+  keys += "  ";    // the won box and the next-game box
+  TypeKeys(line, keys);
+
+  struct Phase {
+    const char* name;
+    void (*run)();
+  };
+  const Phase phases[] = {
+      {"title screen", game::ShowTitle},
+      {"board with statistics", game::ShowBoard},
+      {"game: opening die, 14 bets, result", game::PlayGame},
+      {"next-game prompt", [] { game::PopupBox(game::Popup::kNextGame); }},
+  };
+  std::size_t total = 0;
+  try {
+    for (const Phase& phase : phases) {
+      const std::size_t before = line.sent().size();
+      phase.run();
+      const std::size_t bytes = line.sent().size() - before;
+      total += bytes;
+      std::printf("%-40s %7zu bytes\n", phase.name, bytes);
+    }
+  } catch (const Ended&) {
+    std::printf("the session ended early\n");
+    return 1;
+  }
+  std::printf("%-40s %7zu bytes (%.1f s at 2400 bps)\n", "whole session", total, static_cast<double>(total) * 10 / 2400);
+  return 0;
+}
