@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "doorkit/emu/emulator.h"
+
 namespace common {
 namespace {
 
@@ -24,6 +26,37 @@ TEST(ScreenCanvas, SgrChangeSendsOnlyWhatDiffers) {
       {0x8C, 0x0C, "\x1b[0;1;31m"},         // blinking off likewise
   };
   for (const Case& c : cases) EXPECT_EQ(SgrChange(c.from, c.to), c.codes) << int{c.from} << " to " << int{c.to};
+}
+
+// The terminal shows the canvas whatever colour it had set before the screen.
+TEST(ScreenCanvas, AnsiShowsTheCanvasOnAnyTerminalState) {
+  ScreenCanvas canvas;
+  canvas.Fill(2, 1, 25, 79, 0x70);
+  canvas.Box(2, 2, 24, 78, Frame::kRaised);
+  canvas.Box(4, 5, 8, 75, Frame::kSunken);
+  canvas.Text(6, 30, "Cubeclimber v1.00", 0x70);
+  canvas.Text(10, 12, "Player Name", 0x71);
+  canvas.Text(11, 12, "flashing", 0xCE);
+  canvas.Text(12, 12, "plain grey", 0x07);
+  canvas.Text(25, 70, "bottom", 0x74);
+
+  doorkit::Screen shown;
+  doorkit::Emulator terminal(shown);
+  terminal.Feed("\x1b[1;5;33;44m");  // left over from before
+  terminal.Feed(canvas.ToAnsi(25));
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+      const doorkit::Cell& want = canvas.At(row, column);
+      const doorkit::Cell& got = shown.At(row, column);
+      if (column == 80 || (want.character == ' ' && (want.attribute & 0x70) == 0)) {
+        EXPECT_EQ(got.character, ' ');  // blank on black, in any foreground
+        EXPECT_EQ(got.attribute & 0x70, 0);
+      } else {
+        EXPECT_EQ(got, want);
+      }
+    }
+  }
 }
 
 TEST(ScreenCanvas, FullScreenNeverScrolls) {
