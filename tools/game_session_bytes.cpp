@@ -7,6 +7,8 @@
 
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
+#include "game/bet_entry.h"
+#include "game/board_fields.h"
 #include "game/door_session.h"
 #include "game/game_state.h"
 #include "game/play_game.h"
@@ -42,6 +44,7 @@ int main() {
   for (int bet = 0; bet < 6; ++bet) keys += "10\rH10\rL";
   keys += "AHAL";  // the 13th and 14th bets must be a quarter and a half of the money
   keys += "  ";    // the won box and the next-game box
+  keys += "hxy";   // help: both screens, then the board is back
   TypeKeys(line, keys);
 
   struct Phase {
@@ -53,20 +56,29 @@ int main() {
       {"board with statistics", game::ShowBoard},
       {"game: opening die, 14 bets, result", game::PlayGame},
       {"next-game prompt", [] { game::PopupBox(game::Popup::kNextGame); }},
+      {"between games: board back, dice cleared", [] {
+         game::RestoreSavedRectangle();
+         game::ClearDice();
+         game::ShowStatistics();
+       }},
+      {"bet prompt, help screens, board back", game::ReadBetEntry},
   };
-  std::size_t total = 0;
+  // The session is counted from the title screen to the next-game prompt.
+  std::size_t session = 0;
+  int phase = 0;
   try {
-    for (const Phase& phase : phases) {
+    for (const Phase& current : phases) {
       const std::size_t before = line.sent().size();
-      phase.run();
+      current.run();
       const std::size_t bytes = line.sent().size() - before;
-      total += bytes;
-      std::printf("%-40s %7zu bytes\n", phase.name, bytes);
+      if (phase++ < 4) session += bytes;
+      std::printf("%-42s %7zu bytes\n", current.name, bytes);
     }
   } catch (const Ended&) {
     std::printf("the session ended early\n");
     return 1;
   }
-  std::printf("%-40s %7zu bytes (%.1f s at 2400 bps)\n", "whole session", total, static_cast<double>(total) * 10 / 2400);
+  std::printf("%-42s %7zu bytes (%.1f s at 2400 bps)\n", "title to next-game prompt", session,
+              static_cast<double>(session) * 10 / 2400);
   return 0;
 }

@@ -55,18 +55,6 @@ void ReadBetEntry() {
   for (;;) {
     const char key = DoorGetAnswer(KeysAfter(digits));
     if (key == '\n') continue;  // a line feed neither ends the entry nor is a digit
-    if (key != '\r') {
-      BlankBetField();
-      if (key == '\b') {
-        g.betText[--digits] = '\0';
-        DoorPrintf("\b \b");
-      } else {
-        g.betText[digits] = key;
-        if (key >= '0' && key <= '9') ++digits;
-      }
-      DoorSetCursor(kBetFieldRow, kBetFieldColumn);
-      DoorPrintf("%s", g.betText.data());
-    }
     if (key == '\r') {
       g.betText[digits] = key;
       if (digits == 0) {
@@ -79,6 +67,16 @@ void ReadBetEntry() {
       }
       return;
     }
+    BlankBetField();
+    if (key == '\b') {
+      g.betText[--digits] = '\0';
+      DoorPrintf("\b \b");
+    } else {
+      g.betText[digits] = key;
+      if (key >= '0' && key <= '9') ++digits;
+    }
+    DoorSetCursor(kBetFieldRow, kBetFieldColumn);
+    DoorPrintf("%s", g.betText.data());
     if (key == 'A') {
       g.currentBet = g.betMoney;
       PrintBet(g.currentBet);

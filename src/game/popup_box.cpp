@@ -40,6 +40,7 @@ constexpr std::array<PopupSpec, 10> kPopups = {{
     {32, 24, std::nullopt, Restore::kNever, KeyWait::kAnyKey, 1,
      "You have played the maximum  ", " number of games for today.  "},
 }};
+static_assert(kPopups.size() == static_cast<std::size_t>(Popup::kLastGame) + 1, "one row for each box");
 
 Rectangle lastSaved = kNarrowRectangle;
 

@@ -28,6 +28,7 @@ const EntryCase kCases[] = {
     {"ZeroThenEnter", 100, 2, 0, "0\r 5\r", {{Popup::kReEnter, 1}}, 5},
     {"LeadingZerosIgnored", 100, 2, 0, "007\r", {}, 7},
     {"BackspaceReturnsToFirstKeyState", 100, 2, 0, "3\bA", {}, 100},
+    {"BackspaceIgnoredAsFirstKey", 100, 2, 0, "\b5\r", {}, 5},
     {"BackspaceRemovesTheLastDigit", 100, 2, 0, "34\b\r", {}, 3},
     {"EighthDigitRefused", 100, 2, 0, "12345678\r 5\r", {{Popup::kTooMuch, 1}}, 5},
     {"QuarterLimitRejects", 101, 14, 0, "25\r 26\r", {{Popup::kQuarter, 1}}, 26},

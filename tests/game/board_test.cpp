@@ -16,6 +16,7 @@
 #include "game/game_screens.h"
 #include "game/game_state.h"
 #include "game/popup_box.h"
+#include "game/prompt_area.h"
 #include "game_fixture.h"
 #include "screen_test_support.h"
 #include "standings/standings.h"
@@ -64,6 +65,25 @@ TEST_F(BoardTest, ValueFieldsPrintOverThePreviousValue) {
     c.show();
     EXPECT_TRUE(ShowsText(CallerScreen(), c.row, c.column, c.shown, c.attribute)) << c.name;
   }
+}
+
+TEST_F(BoardTest, PromptAreaForTheBetAndTheGuess) {
+  struct Line {
+    int row, column;
+    const char* text;
+    unsigned char attribute;
+  };
+  game::ShowPrompt(game::kBetPrompt);
+  const doorkit::Screen bet = CallerScreen();
+  for (const Line& l : {Line{19, 2, " Enter Your Bet    ", 0x71}, Line{20, 2, "                   ", 0x71},
+                        Line{21, 2, " Press Q To Quit   ", 0x71}, Line{22, 2, " Press H For Help  ", 0x71}})
+    EXPECT_TRUE(ShowsText(bet, l.row, l.column, l.text, l.attribute));
+  game::ShowPrompt(game::kGuessPrompt);
+  const doorkit::Screen guess = CallerScreen();
+  for (const Line& l : {Line{19, 2, " Next Die Will Be: ", 0x71}, Line{20, 2, "                   ", 0x71},
+                        Line{21, 2, "     (", 0x71}, Line{21, 8, "H", 0x79}, Line{21, 9, ")igher      ", 0x71},
+                        Line{22, 2, "     (", 0x71}, Line{22, 8, "L", 0x79}, Line{22, 9, ")ower       ", 0x71}})
+    EXPECT_TRUE(ShowsText(guess, l.row, l.column, l.text, l.attribute));
 }
 
 TEST_F(BoardTest, BetFieldShowsWhatTheEntryTook) {
