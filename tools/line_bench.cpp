@@ -5,7 +5,10 @@
 //   - the processor time the door uses over an idle wait for a key (from /proc/PID/schedstat);
 //   - the time from a key written to the door until its echo is back, over many keys.
 //
-//   line_bench [--idle-seconds N] [--keys N] [--pty] [--door PATH]
+//   line_bench [--idle-seconds N] [--keys N] [--pty] [--door PATH [-- ARGUMENTS...]]
+//
+// A door given arguments (the game itself, say) is not sent keys: the benchmark waits until its
+// first screens are out and it has gone quiet, then measures the processor time of its wait.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -45,7 +48,7 @@ struct Door {
   int fromDoor = -1;
 };
 
-Door Start(const std::string& path, bool pty) {
+Door Start(const std::string& path, const std::vector<std::string>& arguments, bool pty) {
   Door door;
   int childIn = -1;
   int childOut = -1;
@@ -69,7 +72,10 @@ Door Start(const std::string& path, bool pty) {
     ::dup2(childIn, 0);
     ::dup2(childOut, 1);
     for (int fd = 3; fd < 256; ++fd) ::close(fd);
-    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
     std::perror(path.c_str());
     ::_exit(127);
   }
@@ -85,6 +91,33 @@ bool ReadByte(int fd, int timeoutMs) {
   return ::read(fd, &byte, 1) == 1;
 }
 
+// A door that is not sent keys: once it has been quiet for two seconds, its processor time
+// over the idle wait.
+int MeasureQuietDoor(const Door& door, int idleSeconds) {
+  std::size_t bytes = 0;
+  for (;;) {
+    pollfd ready{door.fromDoor, POLLIN, 0};
+    if (::poll(&ready, 1, 2000) <= 0) break;
+    char buffer[4096];
+    const ssize_t n = ::read(door.fromDoor, buffer, sizeof buffer);
+    if (n <= 0) {
+      std::fprintf(stderr, "the door ended before it waited\n");
+      return 1;
+    }
+    bytes += static_cast<std::size_t>(n);
+  }
+  const double cpuBefore = CpuMs(door.pid);
+  ::sleep(static_cast<unsigned>(idleSeconds));
+  const double idleCpu = CpuMs(door.pid) - cpuBefore;
+  ::close(door.toDoor);  // the caller hangs up
+  int status = 0;
+  ::waitpid(door.pid, &status, 0);
+  std::printf("door: %zu bytes of first screens, then waiting\n", bytes);
+  std::printf("processor time while waiting %d s for a key: %.3f ms (goal: under 10 ms)\n", idleSeconds, idleCpu);
+  std::printf("door's exit status after the caller hung up: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return 0;
+}
+
 std::string Beside(const char* self, const char* name) {
   std::string path(self);
   const auto slash = path.find_last_of('/');
@@ -98,19 +131,24 @@ int main(int argc, char** argv) {
   int keys = 2000;
   bool pty = false;
   std::string doorPath = Beside(argv[0], "key_echo_door");
+  std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--") {
+      arguments.assign(argv + i + 1, argv + argc);
+      break;
+    }
     if (arg == "--idle-seconds" && i + 1 < argc) idleSeconds = std::atoi(argv[++i]);
     else if (arg == "--keys" && i + 1 < argc) keys = std::atoi(argv[++i]);
     else if (arg == "--pty") pty = true;
     else if (arg == "--door" && i + 1 < argc) doorPath = argv[++i];
     else {
-      std::fprintf(stderr, "usage: line_bench [--idle-seconds N] [--keys N] [--pty] [--door PATH]\n");
+      std::fprintf(stderr, "usage: line_bench [--idle-seconds N] [--keys N] [--pty] [--door PATH [-- ARGUMENTS...]]\n");
       return 2;
     }
   }
 
-  Door door = Start(doorPath, pty);
+  Door door = Start(doorPath, arguments, pty);
   // On a pseudo-terminal the line discipline echoes by itself until the door has made the
   // terminal raw: wait for that first.
   for (int i = 0; pty && i < 500; ++i) {
@@ -118,6 +156,7 @@ int main(int argc, char** argv) {
     if (::tcgetattr(door.toDoor, &settings) == 0 && !(settings.c_lflag & ICANON)) break;
     ::usleep(10'000);
   }
+  if (!arguments.empty()) return MeasureQuietDoor(door, idleSeconds);
   // Let it settle into its first wait: one key there and back.
   if (::write(door.toDoor, "a", 1) != 1 || !ReadByte(door.fromDoor, 5000)) {
     std::fprintf(stderr, "the door did not answer\n");

@@ -12,9 +12,11 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
+#include "doorkit/line/line_service.h"
 #include "doorkit/line/transports.h"
 #include "doorkit/platform/posix/posix_lines.h"
 #include "doorkit/platform/posix/session_signals.h"
@@ -237,6 +239,24 @@ TEST_F(RealLine, TelnetCallerThroughTheKit) {
   EXPECT_EQ(wire.Received(), "\xff\xfd\x03\xff\xff");
   ::close(wire.peer);
   EXPECT_EQ(RunSession([] { DoorGetKey(true); }), 1);
+}
+
+TEST_F(RealLine, LocalTerminalKeysArriveDecoded) {
+  PseudoTerminal terminal;
+  doorkit::InstallLine(nullptr);
+  doorkit::InstallConsole(doorkit::MakeTerminalConsole(terminal.slave(), terminal.slave(), false));
+  // Raw mode leaves CR as CR (no ICRNL) and passes ESC sequences whole. (None of these keys is
+  // a sysop hot key.)
+  terminal.Type("\x1b[C\r\x1b[15~\x7f\x1b[1;5D\x1bq");
+  std::vector<DoorKey> keys;
+  for (int tries = 0; tries < 200 && keys.size() < 6; ++tries) {
+    const doorkit::KeyEvent event = doorkit::GetKeyEvent(false);
+    if (event.key == doorkey::kNone) ::usleep(5'000);
+    else keys.push_back(event.key);
+  }
+  EXPECT_EQ(keys, (std::vector<DoorKey>{doorkey::kRight, doorkey::kEnter, doorkey::Function(5), doorkey::kBackspace,
+                                        doorkey::kLeft, doorkey::Alt('Q')}));
+  doorControl = DoorControl();  // the console goes, and the terminal is put back, before the pty closes
 }
 
 // In a child process, with the real way out: the errorlevel is the process's exit status.
