@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,9 +22,8 @@ class ConfigReaderTest : public testing_support::DoorFixture {
     DoorFixture::SetUp();
     keywordsSeen.clear();
     home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("cube-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    std::string pattern = (fs::temp_directory_path() / "cube-config-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
     fs::current_path(dir_);
     doorControl.configKeywordHook = [](const char* keyword, const char* value) {
       keywordsSeen.push_back(std::string(keyword) + "=" + value);

@@ -137,6 +137,8 @@ TEST(DropFiles, TimeLeftIsReadWithoutOverflowInTheUnitsOfEachFormat) {
       {DropFormat::kDoor32, door32Head, "-5", "1\n3\n", -300},
       {DropFormat::kDoor32, door32Head, "99999999999999999999999", "1\n3\n", INT64_MAX},
       {DropFormat::kChainTxt, std::string(15, '\n'), "   2225.78", "\n", 2225},
+      {DropFormat::kDoorSys, std::string(17, '\n') + "32767\n", "99999999999999999999", "GR\n", INT64_MAX},
+      {DropFormat::kDorinfo, std::string(11, '\n'), "-99999999999999999999", "", INT64_MIN},
   };
   for (const Case& c : cases) {
     const auto result = ParseDropFile(c.format, c.lineBefore + c.time + "\n" + c.linesAfter);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,9 +37,8 @@ class SessionTest : public testing_support::DoorFixture {
     DoorFixture::SetUp();
     timeTexts.clear();
     home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("cube-session-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    std::string pattern = (fs::temp_directory_path() / "cube-session-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
     fs::current_path(dir_);
     doorControl.programName = "Cubeclimber";
     doorControl.configReader = DoorReadConfig;

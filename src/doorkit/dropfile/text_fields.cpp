@@ -90,14 +90,24 @@ std::string JoinName(std::string_view first, std::string_view last) {
   return joined;
 }
 
+std::int64_t SaturatingProduct(std::int64_t a, std::int64_t b) {
+  std::int64_t product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a < 0) == (b < 0) ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+std::int64_t SaturatingSum(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return a < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+}
+
 std::optional<std::int64_t> DurationSeconds(std::string_view field, std::int64_t unitSeconds) {
   field = Trim(field);
   if (field.find(':') == std::string_view::npos) {
     const auto number = LeadingNumber(field);
     if (!number) return std::nullopt;
-    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 3600;
-    const std::int64_t clamped = *number > kLimit ? kLimit : (*number < -kLimit ? -kLimit : *number);
-    return clamped * unitSeconds;
+    return SaturatingProduct(*number, unitSeconds);
   }
   // Parts separated by colons; the last part counts `unitSeconds`, each one before it 60 times more.
   std::int64_t total = 0;

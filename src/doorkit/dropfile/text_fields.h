@@ -31,6 +31,10 @@ bool IsYes(std::string_view field);
 // the whole name on both lines ("Dice Roller" / "Dice Roller") or write it twice on one.
 std::string JoinName(std::string_view first, std::string_view last);
 
+// a * b and a + b, held at the limits of the range instead of overflowing.
+std::int64_t SaturatingProduct(std::int64_t a, std::int64_t b);
+std::int64_t SaturatingSum(std::int64_t a, std::int64_t b);
+
 // Time left given as "hh:mm:ss", "mm:ss" or a plain number of `unitSeconds`.
 std::optional<std::int64_t> DurationSeconds(std::string_view field, std::int64_t unitSeconds);
 

@@ -68,7 +68,7 @@ std::optional<long> Baud(std::optional<std::int64_t> v) {
 // Minutes as most writers give them, seconds where a writer's value is too large for minutes.
 std::optional<std::int64_t> MinutesOrSeconds(std::optional<std::int64_t> value) {
   if (!value) return std::nullopt;
-  return *value > kMinutesAboveWhichSeconds ? *value : *value * 60;
+  return *value > kMinutesAboveWhichSeconds ? *value : SaturatingProduct(*value, 60);
 }
 
 bool Equals(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
@@ -100,7 +100,8 @@ DropFileResult DoorSys(const Lines& l) {
   const auto seconds = l.Long(18);
   const auto minutes = l.Long(19);
   d.secondsLeft = seconds;
-  if (minutes && (!seconds || (*seconds >= 32767 && *minutes * 60 > *seconds))) d.secondsLeft = *minutes * 60;
+  if (minutes && (!seconds || (*seconds >= 32767 && SaturatingProduct(*minutes, 60) > *seconds)))
+    d.secondsLeft = SaturatingProduct(*minutes, 60);
   const std::string_view graphics = l[20];
   d.ansi = Equals(graphics, "GR") || Equals(graphics, "RIP");
   d.rip = Equals(graphics, "RIP");
@@ -209,7 +210,7 @@ DropFileResult Custom(const Lines& l, const CustomLayout& layout) {
   std::string userFirst, userLast, sysopFirst, sysopLast;
   std::optional<std::int64_t> seconds;
   const auto addTime = [&seconds](std::optional<std::int64_t> s) {
-    if (s) seconds = seconds.value_or(0) + *s;
+    if (s) seconds = SaturatingSum(seconds.value_or(0), *s);
   };
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
     const std::string_view v = l[i + 1];
