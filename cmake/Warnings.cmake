@@ -5,4 +5,4 @@ add_library(cube_warnings INTERFACE)
 target_compile_options(cube_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-  -Wformat=2 -Wno-restrict -Werror)
+  -Wformat=2 $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> -Werror)

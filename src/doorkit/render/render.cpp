@@ -344,7 +344,8 @@ class Painter {
     int bestCost = absoluteCost;
     bool relative = false;
     for (int v = 0; v < verticalCount; ++v) {
-      const auto [vertical, needsReturn] = verticals[v];
+      const Step vertical = verticals[v].first;
+      const bool needsReturn = verticals[v].second;
       const int verticalCost = StepCost(vertical, std::abs(dr));
       const auto consider = [&](Step horizontal, int n) {
         const int cost = verticalCost + StepCost(horizontal, n);
