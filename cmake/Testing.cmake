@@ -6,5 +6,7 @@ function(cube_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} cube_test_support GTest::gtest GTest::gtest_main cube_warnings)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "CUBE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;CUBE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Where the built programs and the source tree are, for tests that run programs or read data.
+  target_compile_definitions(${name} PRIVATE CUBE_BIN_DIR="${CMAKE_BINARY_DIR}/bin" CUBE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 for variant in build build-sanitize; do
-  flags=(-DCMAKE_BUILD_TYPE=Debug)
-  [ "$variant" = build-sanitize ] && flags+=(-DCUBE_SANITIZE=ON)
+  # The plain build is optimised, as the programs are built for use; the sanitized one is not.
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  [ "$variant" = build-sanitize ] && flags=(-DCMAKE_BUILD_TYPE=Debug -DCUBE_SANITIZE=ON)
   cmake -S . -B "$variant" "${flags[@]}" >/dev/null
   cmake --build "$variant" -j "$jobs"
   ctest --test-dir "$variant" --output-on-failure -j "$jobs" --timeout 300

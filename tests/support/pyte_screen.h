@@ -1,0 +1,28 @@
+#pragma once
+// The screen that the independent emulator pyte (tests/support/pyte_screen.py, run with
+// /usr/bin/python3) makes of a byte stream, so that the kit's own emulation is not the only
+// judge of what the door sends.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "doorkit/screen/screen.h"
+
+namespace testing_support {
+
+enum class PyteTerminal {
+  kBbs,    // ANSI.SYS and BBS terminals: wrap at column 80 at once, ED 2 homes the cursor
+  kXterm,  // a VT100-style terminal: the wrap waits for the next character, ED 2 stays
+};
+
+struct PyteOptions {
+  PyteTerminal terminal = PyteTerminal::kBbs;
+  bool avatar = false;  // translate AVATAR/0 codes first
+};
+
+// The screen pyte shows after `bytes` from a blank one (grey on black); the current attribute
+// and line wrap are not reported and stay at their defaults. Nothing when python3 or pyte
+// cannot be run.
+std::optional<doorkit::Screen> PyteScreen(std::string_view bytes, PyteOptions options = {});
+
+}  // namespace testing_support

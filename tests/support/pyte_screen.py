@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""Shows what a terminal makes of a byte stream, with the independent emulator pyte.
+
+Usage: pyte_screen.py [--xterm] [--avatar] [FILE]   (standard input without FILE)
+
+Reads CP437 bytes with ANSI codes and prints the 80 x 25 screen they leave:
+
+    cursor ROW COLUMN
+    row N CHARS ATTRS        (25 lines)
+
+CHARS is the row's 80 CP437 bytes in hexadecimal, ATTRS their 80 PC attributes (background
+* 16 + foreground, bright foreground + 8, blink + 128) in hexadecimal. Rows and columns count
+from 1. With --text the rows are printed as text instead, for people.
+
+By default the screen behaves as ANSI.SYS and BBS terminals do, where pyte (a VT100-style
+emulator) differs: writing column 80 wraps at once, ED 2 and FF clear the screen and home
+the cursor, erased and scrolled-in cells take the current colours, ESC[s / ESC[u save and
+restore the cursor position. With --xterm pyte's own VT100 behaviour stays (the wrap waits
+for the next character, ED 2 leaves the cursor, FF is a line feed): redraws meant for every
+terminal must give the same screen both ways.
+
+With --avatar the AVATAR/0 codes (^V^A attribute, ^V^B blink, ^V^C/^D/^E/^F moves, ^V^G
+clear to end of line, ^V^H row column, ^Y repeat, ^L clear screen) are translated to ANSI
+before pyte sees them.
+"""
+import sys
+
+import pyte
+from pyte import modes
+
+ROWS, COLUMNS = 25, 80
+PC_COLOUR = {"black": 0, "blue": 1, "green": 2, "cyan": 3, "red": 4, "magenta": 5, "brown": 6, "white": 7}
+ANSI_OF_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+class BbsScreen(pyte.Screen):
+    """pyte's screen with the BBS conventions listed above. Blink, which pyte lacks, is kept
+    in the italics flag (SGR 5 and 25 stand in for 3 and 23)."""
+
+    def __init__(self, xterm):
+        super().__init__(COLUMNS, ROWS)
+        self.xterm = xterm
+        self.saved_position = (0, 0)
+
+    def select_graphic_rendition(self, *attrs):
+        mapped = []
+        for a in attrs:
+            if a in (3, 23):
+                continue
+            mapped.append({5: 3, 25: 23}.get(a, a))
+        if attrs and not mapped:
+            return
+        super().select_graphic_rendition(*mapped)
+
+    def draw(self, data):
+        for char in data:
+            super().draw(char)
+            if not self.xterm and self.cursor.x == self.columns and modes.DECAWM in self.mode:
+                self.carriage_return()
+                self.linefeed()
+
+    def erase_in_display(self, how=0, *args, **kwargs):
+        # pyte's own skips the cells of rows that were never written.
+        rows = {0: range(self.cursor.y + 1, ROWS), 1: range(self.cursor.y)}.get(how, range(ROWS))
+        for y in rows:
+            line = self.buffer[y]
+            for x in range(COLUMNS):
+                line[x] = self.cursor.attrs
+        if how in (0, 1):
+            self.erase_in_line(how)
+        if how == 2 and not self.xterm:
+            self.cursor_position()
+
+    def index(self):
+        at_bottom = self.cursor.y == ROWS - 1
+        super().index()
+        if at_bottom and not self.xterm:
+            line = self.buffer[ROWS - 1]
+            for x in range(COLUMNS):
+                line[x] = self.cursor.attrs
+
+    def form_feed(self):
+        if self.xterm:
+            self.linefeed()
+        else:
+            self.erase_in_display(2)
+
+    def save_position(self, *args, **kwargs):
+        self.saved_position = (self.cursor.y, self.cursor.x)
+
+    def restore_position(self, *args, **kwargs):
+        self.cursor.y, self.cursor.x = self.saved_position
+
+
+class BbsStream(pyte.Stream):
+    csi = dict(pyte.Stream.csi, s="save_position", u="restore_position")
+    basic = dict(pyte.Stream.basic)
+    basic["\x0c"] = "form_feed"
+
+
+def avatar_to_ansi(data):
+    """The AVATAR/0 codes of `data` as ANSI codes."""
+    out = bytearray()
+    i = 0
+    while i < len(data):
+        c = data[i]
+        if c == 0x19 and i + 2 < len(data):  # ^Y character count
+            out += bytes([data[i + 1]]) * data[i + 2]
+            i += 3
+        elif c == 0x0C:
+            out += b"\x1b[2J"
+            i += 1
+        elif c == 0x16 and i + 1 < len(data):
+            command = data[i + 1]
+            if command == 0x01 and i + 2 < len(data):
+                a = data[i + 2]
+                out += b"\x1b[0;%s%s3%d;4%dm" % (b"1;" if a & 8 else b"", b"5;" if a & 0x80 else b"",
+                                                 ANSI_OF_PC[a & 7], ANSI_OF_PC[(a >> 4) & 7])
+                i += 3
+            elif command == 0x08 and i + 3 < len(data):
+                out += b"\x1b[%d;%dH" % (data[i + 2], data[i + 3])
+                i += 4
+            else:
+                out += {0x02: b"\x1b[5m", 0x03: b"\x1b[A", 0x04: b"\x1b[B", 0x05: b"\x1b[D", 0x06: b"\x1b[C",
+                        0x07: b"\x1b[K"}.get(command, b"")
+                i += 2
+        else:
+            out.append(c)
+            i += 1
+    return bytes(out)
+
+
+def pc_attribute(char):
+    fg = PC_COLOUR.get(char.fg, 7)
+    bg = PC_COLOUR.get(char.bg, 0)
+    if char.reverse:
+        fg, bg = bg, fg
+    return (0x80 if char.italics else 0) | (bg << 4) | fg | (8 if char.bold else 0)
+
+
+def main(argv):
+    xterm = "--xterm" in argv
+    avatar = "--avatar" in argv
+    text = "--text" in argv
+    files = [a for a in argv if not a.startswith("--")]
+    data = open(files[0], "rb").read() if files else sys.stdin.buffer.read()
+    if avatar:
+        data = avatar_to_ansi(data)
+    screen = BbsScreen(xterm)
+    stream = BbsStream(screen)
+    # pyte reads text: CP437 bytes become the characters they show; controls stay controls.
+    stream.feed(data.decode("cp437"))
+    print("cursor %d %d" % (screen.cursor.y + 1, min(screen.cursor.x, COLUMNS - 1) + 1))
+    for y in range(ROWS):
+        line = screen.buffer[y]
+        cells = [line[x] for x in range(COLUMNS)]
+        chars = "".join(cell.data or " " for cell in cells).encode("cp437", "replace")
+        if text:
+            print("%2d %s" % (y + 1, chars.decode("cp437")))
+        else:
+            print("row %d %s %s" % (y + 1, chars.hex(), bytes(pc_attribute(c) for c in cells).hex()))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
