@@ -111,4 +111,10 @@ TEST_F(CommandLineTest, HelpListsTheOptionsAndEndsWithErrorlevelOne) {
   }
 }
 
+TEST_F(CommandLineTest, TheConsoleOptionAttachesToTheNodesDoorOrSaysThatNoneRuns) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Parse({"-CONSOLE", "7"}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("No door is running here for that node (door7.sock"), std::string::npos);
+}
+
 }  // namespace

@@ -55,6 +55,11 @@ TEST_F(SessionScreenTest, EditStringEditsTheFieldInPlaceWithinItsMask) {
     constexpr int kField = 1 + 7 * 16;
     ASSERT_EQ(RunSession([&] { DoorEditString(text, c.mask, 5, 10, kField, kField, ' ', c.flags); }), -1);
     EXPECT_STREQ(text, c.edited) << c.text << " " << c.keys.front();
+    std::string shown = c.edited;
+    shown.resize(std::strlen(c.mask), ' ');
+    EXPECT_EQ(LocalScreen().RowText(5).substr(9, shown.size()), shown) << c.edited;
+    EXPECT_EQ(LocalScreen().At(5, 10).attribute, kField);
+    EXPECT_EQ(LocalScreen().attribute, kField);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "doorkit/kit_internal.h"
+#include "doorkit/platform/posix/sysop_console.h"
 #include "support/door_fixture.h"
 #include "support/fake_console.h"
 
@@ -46,6 +47,7 @@ class SessionTest : public testing_support::DoorFixture {
     line->set_dropWhenDrained(false);
   }
   void TearDown() override {
+    doorkit::StopListeningForSysopConsole();
     fs::current_path(home_);
     fs::remove_all(dir_);
     DoorFixture::TearDown();

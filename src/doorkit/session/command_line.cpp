@@ -6,12 +6,14 @@
 
 #include "doorkit/dropfile/text_fields.h"
 #include "doorkit/kit_internal.h"
+#include "doorkit/platform/posix/console_client.h"
 #include "doorkit/platform/posix/text_file.h"
+#include "doorkit/session/session_internal.h"
 
 namespace doorkit {
 namespace {
 
-enum class Takes { kNothing, kOneValue, kWords, kOptionalNo };
+enum class Takes { kNothing, kOneValue, kWords, kOptionalNo, kOptionalNumber };
 
 struct OptionSpec {
   std::array<std::string_view, 5> names;  // upper case, without the "-" or "/"
@@ -94,6 +96,8 @@ const std::array kOptions = {
                [](CommandLineOptions& o, const std::string&) { o.utf8 = false; }},
     OptionSpec{{"NOTELNET"}, Takes::kNothing, "", "The socket carries no telnet commands",
                [](CommandLineOptions& o, const std::string&) { o.noTelnet = true; }},
+    OptionSpec{{"CONSOLE"}, Takes::kOptionalNumber, "[node]", "Attach as the sysop console to the door on the node",
+               [](CommandLineOptions& o, const std::string& v) { o.consoleNode = v.empty() ? 0 : Number(v, 1, 999); }},
     OptionSpec{{"DIAGNOSE"}, Takes::kNothing, "", "Print what the door read of its set-up, then end",
                [](CommandLineOptions& o, const std::string&) { o.diagnose = true; }},
     OptionSpec{{"?", "H", "HELP"}, Takes::kNothing, "", "Print this list and end", nullptr},
@@ -154,6 +158,9 @@ void DoorParseCommandLine(int argc, char** argv) {
         value = argv[++i];
         while (spec->takes == Takes::kWords && i + 1 < argc && !FindOption(argv[i + 1])) value += " " + std::string(argv[++i]);
         break;
+      case Takes::kOptionalNumber:
+        if (valueFollows && dropfile::LeadingNumber(argv[i + 1])) value = argv[++i];
+        break;
       case Takes::kOptionalNo:
         if (valueFollows) {
           const std::string next = Upper(argv[i + 1]);
@@ -163,5 +170,9 @@ void DoorParseCommandLine(int argc, char** argv) {
         break;
     }
     spec->apply(options, value);
+  }
+  if (options.consoleNode) {
+    const int node = *options.consoleNode > 0 ? *options.consoleNode : options.node.value_or(1);
+    DoorExit(RunConsoleClient(SysopConsoleName(node)), false);
   }
 }

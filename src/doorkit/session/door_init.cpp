@@ -243,6 +243,9 @@ void AskCallerName() {
 }
 
 }  // namespace
+
+std::string SysopConsoleName(int node) { return "door" + std::to_string(node) + ".sock"; }
+
 }  // namespace doorkit
 
 void DoorInit() {
@@ -289,6 +292,7 @@ void DoorInit() {
     }
     InstallLine(std::move(line));
   }
+  if (!local && !options.silent) ListenForSysopConsole(SysopConsoleName(doorControl.node));
   // The terminal the door runs in is the sysop's only in local mode; a remote caller's sysop
   // attaches a console of their own.
   if (local && !options.silent && !Kit().console) InstallConsole(OpenLocalConsole());

@@ -28,6 +28,10 @@ void AdjustTimeLeft(int minutes);
 // One of the kit's time texts: to timeMessageHook, or printed by the kit.
 void SendTimeMessage(std::string_view text);
 
+// The socket in the working directory through which a sysop console attaches to the door
+// serving a remote caller on `node`.
+std::string SysopConsoleName(int node);
+
 // Reads a line typed on the local side (and by the caller), echoed, at most `most` characters.
 std::string ReadTypedLine(std::size_t most);
 

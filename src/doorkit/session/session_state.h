@@ -34,6 +34,7 @@ struct CommandLineOptions {
   std::optional<bool> utf8;
   bool noTelnet = false;
   bool diagnose = false;
+  std::optional<int> consoleNode;  // run as the sysop console of this node (0: -N's, else 1)
   std::vector<std::string> dosHardware;  // accepted and logged, no effect
 };
 

@@ -7,20 +7,9 @@
 
 #include <cerrno>
 
+#include "doorkit/platform/posix/descriptor_io.h"
+
 namespace doorkit {
-namespace {
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-}  // namespace
-
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t mostBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -73,12 +62,12 @@ std::vector<DirectoryEntry> ListRegularFiles(const std::string& directory) {
 bool AppendToFile(const std::string& path, std::string_view text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  WriteAll(fd, text);
+  WriteAll(fd, text, false);
   ::close(fd);
   return true;
 }
 
-void WriteStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
-void WriteStandardOutput(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
+void WriteStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text, false); }
+void WriteStandardOutput(std::string_view text) { WriteAll(STDOUT_FILENO, text, false); }
 
 }  // namespace doorkit

@@ -1,0 +1,121 @@
+#include "doorkit/platform/posix/console_client.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "doorkit/cp437.h"
+#include "doorkit/platform/posix/descriptor_io.h"
+
+namespace doorkit {
+namespace {
+
+constexpr unsigned char kDetachKey = 0x1D;  // Ctrl+]
+
+bool LocaleIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    const std::string_view v(value);
+    return v.find("UTF-8") != std::string_view::npos || v.find("utf8") != std::string_view::npos ||
+           v.find("UTF8") != std::string_view::npos || v.find("utf-8") != std::string_view::npos;
+  }
+  return false;
+}
+
+// The door must run as the sysop's own user: a socket that someone else put in the directory
+// would otherwise read the sysop's keys.
+bool PeerIsSameUser(int descriptor) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid();
+}
+
+int Connect(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (descriptor < 0) return -1;
+  if (::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return -1;
+  }
+  return descriptor;
+}
+
+// The sysop's terminal in raw mode while attached, put back as it was on the way out.
+class RawTerminal {
+ public:
+  RawTerminal() : active_(::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved_) == 0) {
+    if (!active_) return;
+    termios raw = saved_;
+    ::cfmakeraw(&raw);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  }
+  ~RawTerminal() {
+    if (active_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  }
+  RawTerminal(const RawTerminal&) = delete;
+  RawTerminal& operator=(const RawTerminal&) = delete;
+
+ private:
+  termios saved_{};
+  bool active_;
+};
+
+}  // namespace
+
+int RunConsoleClient(const std::string& path) {
+  const int door = Connect(path);
+  if (door < 0) {
+    WriteAll(STDERR_FILENO, "No door is running here for that node (" + path + ": " + std::strerror(errno) + ")\n", false);
+    return 1;
+  }
+  if (!PeerIsSameUser(door)) {
+    ::close(door);
+    WriteAll(STDERR_FILENO, path + " belongs to another user: not attached\n", false);
+    return 1;
+  }
+  const bool utf8 = LocaleIsUtf8();
+  {
+    RawTerminal terminal;
+    pollfd sides[2] = {{door, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    char buffer[4096];
+    for (bool attached = true; attached;) {
+      if (::poll(sides, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (sides[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        const ssize_t n = ::read(door, buffer, sizeof buffer);
+        if (n <= 0) break;  // the door has ended
+        const std::string_view view(buffer, static_cast<std::size_t>(n));
+        WriteAll(STDOUT_FILENO, utf8 ? cp437::ToUtf8(view) : std::string(view), false);
+      }
+      if (sides[1].revents & (POLLIN | POLLHUP)) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) break;
+        const std::string_view keys(buffer, static_cast<std::size_t>(n));
+        const auto detach = keys.find(static_cast<char>(kDetachKey));
+        WriteAll(door, keys.substr(0, detach), true);
+        attached = detach == std::string_view::npos;
+      }
+    }
+  }
+  ::close(door);
+  WriteAll(STDOUT_FILENO, "\x1b[0m\nSysop console detached.\n", false);  // the terminal is cooked again
+  return 0;
+}
+
+}  // namespace doorkit
