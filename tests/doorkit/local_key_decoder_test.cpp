@@ -50,6 +50,7 @@ TEST(LocalKeyDecoder, DecodesWhatTerminalsSend) {
       // Unknown and broken sequences vanish without eating what follows.
       {"\x1b[99~x", {'x'}},
       {"\x1b[200~x", {'x'}},
+      {"\x1b[4444444444444~x", {'x'}},
       {"\x1b[1;2;3;4;5;6;7;8;9;10~x", {'x'}},
       {"\x1b[12\ry", {kEnter, 'y'}},
       {"\x1bO", {Alt('O')}},

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <sys/wait.h>
@@ -113,6 +114,19 @@ TEST(Transports, TelnetSocketStripsAnswersAndEscapes) {
   EXPECT_EQ(wire.Received(), "x\xff\xffy");
 }
 
+TEST(Transports, AFloodOfTelnetCommandsLetsTheDoorBackToItsWaits) {
+  Wire wire = Wire::Sockets();
+  auto line = doorkit::MakeSocketLine(wire.door, true);
+  std::string nops;
+  for (int i = 0; i < 4000; ++i) nops += "\xff\xf1"s;  // IAC NOP, no data among them
+  wire.Send(nops + "x");
+  std::array<unsigned char, 64> buffer{};
+  bool lost = true;
+  EXPECT_EQ(line->Read(buffer, lost), 0U);  // one read gives up before the end of the flood
+  EXPECT_FALSE(lost);
+  EXPECT_EQ(ReadLine(*line, 1), "x");
+}
+
 TEST(Transports, RawSocketAndPipesCarryBytesAsTheyAre) {
   for (bool socket : {true, false}) {
     Wire wire = socket ? Wire::Sockets() : Wire::Pipes();
@@ -217,6 +231,34 @@ TEST_F(RealLine, DoorExitHangsUpOnlyWhenAsked) {
   }
 }
 
+TEST_F(RealLine, ACallerGoneEndsTheSessionWithErrorlevelOneAndALogLine) {
+  doorkit::InstallSessionSignals();  // a write to a closed pipe raises SIGPIPE
+  struct Case {
+    const char* name;
+    bool closeInput;  // else the caller stops reading: the door's output is refused
+    const char* logged;
+  };
+  for (const Case& c : {Case{"end of input", true, "Carrier lost"},
+                        Case{"output refused", false, "Carrier lost: the line refused output"}}) {
+    Wire wire = Wire::Pipes();
+    doorControl = DoorControl();
+    doorkit::InstallClock(doorkit::MakeSystemClock());
+    doorkit::InstallLine(doorkit::MakeStdioLine(wire.door, wire.doorOut));
+    ::close(c.closeInput ? wire.peer : wire.peerIn);
+    EXPECT_EQ(RunSession([] {
+                doorkit::SendToCaller("hello");
+                DoorGetKey(true);
+              }),
+              1)
+        << c.name;
+    const auto& log = doorkit::Kit().session.pendingLog;
+    ASSERT_FALSE(log.empty()) << c.name;
+    EXPECT_NE(log.front().find(c.logged), std::string::npos) << log.front();
+    doorControl = DoorControl();
+    for (int descriptor : {wire.door, wire.doorOut, c.closeInput ? wire.peerIn : wire.peer}) ::close(descriptor);
+  }
+}
+
 TEST_F(RealLine, SerialHangUpDropsTheLine) {
   PseudoTerminal terminal;
   std::string error;
@@ -260,37 +302,82 @@ TEST_F(RealLine, LocalTerminalKeysArriveDecoded) {
 }
 
 // In a child process, with the real way out: the errorlevel is the process's exit status.
-class EndedProcess : public testing::TestWithParam<int> {};
+enum class When {
+  kInAWait,
+  kInOutput,      // while the door is stuck writing to a caller who does not read
+  kBeforeOutput,  // before the door writes on to a caller who does not read
+};
+struct Ending {
+  const char* name;
+  int signal;
+  When when;
+  int status;          // ExitStatusOfChild's
+  const char* logged;  // the reason in the log ("" for none)
+};
 
-TEST_P(EndedProcess, SignalEndsTheDoorWithErrorlevelOneAndPutsTheTerminalBack) {
+class EndedProcess : public testing::TestWithParam<Ending> {};
+
+TEST_P(EndedProcess, SignalEndsTheDoorAndPutsTheTerminalBack) {
+  const Ending& ending = GetParam();
   PseudoTerminal terminal;
   const unsigned long before = terminal.LocalFlags();
-  const int signal = GetParam();
   const int slave = terminal.slave();
+  char logPattern[] = "/tmp/cube-ended-XXXXXX";
+  const int logFile = ::mkstemp(logPattern);
+  ASSERT_GE(logFile, 0);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t door = ::fork();
   if (door == 0) {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     doorControl = DoorControl();
+    doorkit::Kit().session.logPath = logPattern;
     doorkit::InstallSessionSignals();
     doorkit::InstallLine(doorkit::MakeStdioLine(slave, slave));
     [[maybe_unused]] ssize_t n = ::write(ready[1], "r", 1);
-    for (;;) DoorGetKey(true);
+    if (ending.when == When::kBeforeOutput) ::raise(ending.signal);
+    for (;;) {
+      if (ending.when == When::kInAWait) DoorGetKey(true);
+      else doorkit::SendToCaller(std::string(4096, 'x'));  // the terminal's buffer fills
+    }
   }
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   EXPECT_EQ(terminal.LocalFlags() & ICANON, 0U);
-  ::kill(door, signal);
+  if (ending.when == When::kInOutput) ::usleep(100'000);  // the door comes to a write that waits for room
+  if (ending.when != When::kBeforeOutput) ::kill(door, ending.signal);
+  // A door stuck for good is a failure, not a test that never ends.
   int status = 0;
-  ::waitpid(door, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  pid_t ended = 0;
+  for (int tries = 0; tries < 1000 && ended == 0; ++tries) {
+    ended = ::waitpid(door, &status, WNOHANG);
+    if (ended == 0) ::usleep(10'000);
+  }
+  if (ended == 0) {
+    ::kill(door, SIGKILL);
+    ::waitpid(door, &status, 0);
+    FAIL() << "the door did not end";
+  }
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ending.status);
   EXPECT_EQ(terminal.LocalFlags(), before);
+  char log[4096] = {};
+  [[maybe_unused]] const ssize_t n = ::pread(logFile, log, sizeof log - 1, 0);
+  EXPECT_NE(std::string(log).find(ending.logged), std::string::npos) << log;
+  ::close(logFile);
+  ::unlink(logPattern);
   ::close(ready[0]);
   ::close(ready[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedProcess, testing::Values(SIGHUP, SIGTERM));
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedProcess,
+    testing::Values(Ending{"HangUpInAWait", SIGHUP, When::kInAWait, 1, "Carrier lost: hang-up"},
+                    Ending{"TerminateInAWait", SIGTERM, When::kInAWait, 1, "Ended by a termination signal"},
+                    Ending{"HangUpInOutput", SIGHUP, When::kInOutput, 1, "Carrier lost: hang-up"},
+                    Ending{"TerminateBeforeOutput", SIGTERM, When::kBeforeOutput, 1, "Ended by a termination signal"},
+                    Ending{"FatalSignal", SIGQUIT, When::kInAWait, 128 + SIGQUIT, ""}),
+    [](const testing::TestParamInfo<Ending>& param) { return std::string(param.param.name); });
 
 TEST(EndOfInput, EndsTheDoorWithErrorlevelOne) {
   Wire wire = Wire::Pipes();

@@ -1,5 +1,7 @@
 #include "doorkit/input/local_key_decoder.h"
 
+#include <algorithm>
+
 #include "doorkit/cp437.h"
 
 namespace doorkit {
@@ -163,10 +165,12 @@ void LocalKeyDecoder::Step(unsigned char byte, KeyBatch& out) {
 }
 
 void LocalKeyDecoder::FinishCsi(unsigned char final, KeyBatch& out) {
-  // The first parameter names the key; a second one (";5" and the like) is a modifier.
+  // The first parameter names the key; a second one (";5" and the like) is a modifier. A number
+  // past every key's stops growing, so that a long one cannot overflow.
+  constexpr int kPastEveryKey = 1000;
   int first = 0;
   for (std::size_t i = 0; i < parameterCount_ && parameters_[i] >= '0' && parameters_[i] <= '9'; ++i)
-    first = first * 10 + (parameters_[i] - '0');
+    first = std::min(first * 10 + (parameters_[i] - '0'), kPastEveryKey);
   const DoorKey key = final == '~' ? TildeKey(first) : LetterKey(final);
   if (key != doorkey::kNone) out.Add(key);
   if (final == 'Z') out.Add(doorkey::kTab);  // Shift+Tab

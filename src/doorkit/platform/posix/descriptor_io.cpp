@@ -32,28 +32,41 @@ IoResult ReadAvailable(int descriptor, std::span<unsigned char> into, std::size_
   }
 }
 
-bool WriteAll(int descriptor, std::string_view bytes, bool socket) {
+namespace {
+
+// Writes every byte, waiting while the descriptor is full. With `stopWhenEnding`, gives up as
+// soon as a signal has asked the session to end.
+bool WriteBytes(int descriptor, std::string_view bytes, bool socket, bool stopWhenEnding) {
+  const auto ending = [&] { return stopWhenEnding && PendingEndRequest() != EndRequest::kNone; };
   while (!bytes.empty()) {
+    if (ending()) return false;
     const ssize_t n = socket ? ::send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL)
                              : ::write(descriptor, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       continue;
     }
-    if (n < 0 && errno == EINTR) {
-      if (PendingEndRequest() != EndRequest::kNone) return false;
-      continue;
-    }
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A wait for room ends early when an end request comes, if it is to stop for one.
       pollfd fds[2] = {{descriptor, POLLOUT, 0}, {EndRequestDescriptor(), POLLIN, 0}};
-      ::poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
-      if (PendingEndRequest() != EndRequest::kNone) return false;
+      ::poll(fds, stopWhenEnding && fds[1].fd >= 0 ? 2 : 1, -1);
       if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
       continue;
     }
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteAll(int descriptor, std::string_view bytes, bool socket) {
+  return WriteBytes(descriptor, bytes, socket, false);
+}
+
+bool WriteToLine(int descriptor, std::string_view bytes, bool socket) {
+  return WriteBytes(descriptor, bytes, socket, true);
 }
 
 bool IsSocket(int descriptor) {

@@ -11,9 +11,13 @@ enum class IoResult { kOk, kNothing, kLost };
 
 // Reads what is there now into `into`: kOk with `count` set, kNothing, or kLost.
 IoResult ReadAvailable(int descriptor, std::span<unsigned char> into, std::size_t& count);
-// Writes every byte, waiting while the descriptor is full. False when the line is gone or a
-// signal asked the session to end. A socket is written without raising SIGPIPE.
+// Writes every byte, waiting while the descriptor is full; false when the descriptor refuses
+// them. A socket is written without raising SIGPIPE.
 bool WriteAll(int descriptor, std::string_view bytes, bool socket);
+// The same for the caller's line, but false as soon as a signal has asked the session to end
+// (before a write, or breaking one off): a caller who no longer reads would keep it waiting for
+// good.
+bool WriteToLine(int descriptor, std::string_view bytes, bool socket);
 // Whether `descriptor` is a socket (getsockname succeeds).
 bool IsSocket(int descriptor);
 

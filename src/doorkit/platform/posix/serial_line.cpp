@@ -37,7 +37,7 @@ class SerialLine final : public Line {
   }
 
   bool Write(std::string_view bytes) override {
-    return descriptor_ >= 0 && CarrierDetected() && WriteAll(descriptor_, bytes, false);
+    return descriptor_ >= 0 && CarrierDetected() && WriteToLine(descriptor_, bytes, false);
   }
 
   // Drops DTR long enough for the modem to hang up, then lets the device go.

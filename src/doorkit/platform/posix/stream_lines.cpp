@@ -37,7 +37,7 @@ class StdioLine final : public Line {
     return count;
   }
 
-  bool Write(std::string_view bytes) override { return !hungUp_ && WriteAll(output_, bytes, socket_); }
+  bool Write(std::string_view bytes) override { return !hungUp_ && WriteToLine(output_, bytes, socket_); }
 
   // Standard input and output are closed, leaving /dev/null in their place so that nothing
   // later writes into a descriptor that has been reused.
@@ -81,10 +81,12 @@ class SocketLine final : public Line {
       carrierLost = ReadAvailable(descriptor_, into, count) == IoResult::kLost;
       return count;
     }
-    // Telnet: read until some data is left after the commands are taken out.
+    // Telnet: read until some data is left after the commands are taken out, but a bounded
+    // number of times, so that a flood of commands alone cannot keep the door from its waits.
+    constexpr int kReadsForData = 16;
     std::array<unsigned char, 512> raw{};
     const std::span<unsigned char> chunk(raw.data(), std::min(raw.size(), into.size()));
-    for (;;) {
+    for (int reads = 0; reads < kReadsForData; ++reads) {
       std::size_t count = 0;
       const IoResult result = ReadAvailable(descriptor_, chunk, count);
       if (result != IoResult::kOk) {
@@ -94,7 +96,7 @@ class SocketLine final : public Line {
       data_.clear();
       replies_.clear();
       codec_.Decode(chunk.first(count), data_, replies_);
-      if (!replies_.empty() && !WriteAll(descriptor_, replies_, true)) {
+      if (!replies_.empty() && !WriteToLine(descriptor_, replies_, true)) {
         carrierLost = true;
         return 0;
       }
@@ -103,14 +105,15 @@ class SocketLine final : public Line {
         return data_.size();
       }
     }
+    return 0;
   }
 
   bool Write(std::string_view bytes) override {
     if (descriptor_ < 0) return false;
-    if (!telnet_) return WriteAll(descriptor_, bytes, true);
+    if (!telnet_) return WriteToLine(descriptor_, bytes, true);
     escaped_.clear();
     TelnetCodec::Encode(bytes, escaped_);
-    return WriteAll(descriptor_, escaped_, true);
+    return WriteToLine(descriptor_, escaped_, true);
   }
 
   void HangUp() override {
