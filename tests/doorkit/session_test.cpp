@@ -251,6 +251,13 @@ TEST_F(SessionTest, TheCommandLineWinsOverTheConfigurationWhichWinsOverTheDropFi
   EXPECT_EQ(Log().find("NOPE"), std::string::npos);  // the drop file's password
 }
 
+TEST_F(SessionTest, ControlCharactersInACallersNameReachTheLogAsSpaces) {
+  ASSERT_EQ(Start({"-L", "-USERNAME", "Jane\x1b]2;owned\x07\x1b[2J\rX"}), -1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Jane ]2;owned  [2J X"), std::string::npos) << log;
+  EXPECT_EQ(log.find_first_of("\x1b\x07\r"), std::string::npos);
+}
+
 TEST_F(SessionTest, AMissingOrDamagedDropFileEndsTheDoorWithErrorlevelOneAndAMessage) {
   struct Case {
     std::string drop;  // -D
