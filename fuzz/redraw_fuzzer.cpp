@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doorkit::Screen result = shown;
     doorkit::Emulator(result).Feed(doorkit::RenderDiff(shown, target, repertoire));
     result.At(doorkit::kScreenRows, doorkit::kScreenColumns) = target.At(doorkit::kScreenRows, doorkit::kScreenColumns);
-    // Control characters (an AVATAR area fill may leave them in cells) are drawn as spaces.
-    for (doorkit::Cell& cell : target.cells)
-      if (cell.character < 0x20 || cell.character == 0x7F) cell.character = ' ';
+    // Control characters (an AVATAR area fill may leave them in cells) are drawn as spaces;
+    // where both screens hold one, the cell is alike and stays.
+    for (doorkit::Screen* screen : {&target, &result})
+      for (doorkit::Cell& cell : screen->cells)
+        if (cell.character < 0x20 || cell.character == 0x7F) cell.character = ' ';
     if (!(result == target)) std::abort();
   }
   return 0;

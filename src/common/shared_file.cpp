@@ -74,6 +74,7 @@ class LockedSharedFile final : public SharedFile {
   }
   long Tell() override { return file_->Tell() - (lookahead_ ? 1 : 0); }
   long Size() override { return file_->Size(); }
+  bool Flush() override { return file_->Flush(); }
   bool Delete() override { return file_->Delete(); }
   bool Close() override { return file_->Close(); }
 

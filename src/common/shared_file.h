@@ -31,6 +31,8 @@ class SharedFile {
   virtual bool Seek(long offset) = 0;  // from the start of the file
   virtual long Tell() = 0;
   virtual long Size() = 0;
+  // Writes what is buffered to the file, keeping the lock; false if any write failed.
+  virtual bool Flush() = 0;
   // Deletes the file while this open still holds its lock (the open stays usable until it is
   // closed). Opens waiting meanwhile then find no file, so no node goes on to work on the
   // deleted one. False when nothing was deleted.

@@ -55,7 +55,9 @@ void CheckMonthlyReset() {
   const std::string winner = StandingLine(table, 1);
   DoorSetColour(1, 7);
   DoorSetCursor(14, 3);
-  DoorPrintf("Last Month's Winner : %s", winner.c_str());
+  DoorPrintf("Last Month's Winner : ");
+  // Shown as it stands: a back-quote in a name must not read as a colour.
+  DoorDisplay(winner.data(), static_cast<int>(winner.size()), true);
 
   // The old month's standings go only once its history is safely written.
   const History history = RecordWinner(HistoryEntry(last.lastPlayDate.view(), winner));

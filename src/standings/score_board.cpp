@@ -20,8 +20,7 @@ std::unique_ptr<common::SharedFile> OpenBulletin(const FixedText<79>& path) {
   return std::move(opened.file);
 }
 
-void ShowFileAndWait(const char* path) {
-  DoorSendFile(path);
+void WaitForKey() {
   DoorSetCursor(23, 80);
   DoorClearKeyBuffer();
   DoorGetKey(true);
@@ -43,10 +42,13 @@ void ShowScoreBoard() {
     players.file->Close();
   }
 
+  // Every node writes the score board under the one name. It stays locked from its writing
+  // until it has been shown and deleted, so that another node ending at the same moment can
+  // neither rewrite it while this one reads it nor lose its own to this delete.
   common::OpenResult scores = common::OpenWithRetry(kScoresFile, "wt");
   if (!scores) common::FatalFileError("SCORES.TMP");
   scores.file->Write(ScoresText(table));
-  scores.file->Close();
+  scores.file->Flush();
   if (plainBulletin) {
     plainBulletin->Write(PlainBulletinText(table));
     plainBulletin->Close();
@@ -56,9 +58,12 @@ void ShowScoreBoard() {
     ansiBulletin->Close();
   }
 
-  ShowFileAndWait(kScoresFile);
-  common::DeleteSharedFile(kScoresFile);
-  ShowFileAndWait(kHistoryScreenFile);
+  DoorSendFile(kScoresFile);
+  scores.file->Delete();
+  scores.file->Close();
+  WaitForKey();
+  DoorSendFile(kHistoryScreenFile);
+  WaitForKey();
   DoorExit(0, false);
 }
 

@@ -11,6 +11,7 @@
 #include "doorkit/door.h"
 #include "doorkit/output/colour_names.h"
 #include "support/door_fixture.h"
+#include "support/pyte_screen.h"
 #include "support/screen_compare.h"
 
 namespace {
@@ -86,6 +87,38 @@ TEST_F(OutputTest, CursorColourAndClears) {
   EXPECT_EQ(LocalScreen().cursorRow, 25);
   EXPECT_EQ(LocalScreen().cursorColumn, 1);
   ExpectBothScreensAgree();
+}
+
+// A terminal whose ED 2 leaves the cursor where it was (pyte as xterm) and one whose ED 2
+// homes it both show the kit's screen after a full screen, DoorClearScreen, and an erase that
+// ends what one operation sends.
+TEST_F(OutputTest, ScreensAfterAnEraseShowTheSameWhereverTheTerminalLeavesTheCursor) {
+  const auto expectTerminalsAgree = [this](const char* step) {
+    for (const auto terminal : {testing_support::PyteTerminal::kXterm, testing_support::PyteTerminal::kBbs}) {
+      auto pyte = testing_support::PyteScreen(line->sent(), {terminal, false});
+      ASSERT_TRUE(pyte) << "python3 with pyte is needed (scripts/install-deps.sh)";
+      pyte->attribute = LocalScreen().attribute;
+      EXPECT_EQ(DescribeDifference(*pyte, LocalScreen()), "") << step;
+    }
+  };
+  DoorSetCursor(12, 30);
+  DoorPrintf("before");
+  const std::string fullScreen = "\x1b[?7h\x1b[40m\x1b[2J\x1b[0m\x1b[1;33mTitle\r\n\x1b[0msecond row";
+  DoorDisplayEmulated(fullScreen.data(), static_cast<int>(fullScreen.size()), true);
+  expectTerminalsAgree("full screen");
+  DoorSetCursor(8, 40);
+  DoorClearScreen();
+  DoorPrintf("after the clear");
+  expectTerminalsAgree("DoorClearScreen");
+  DoorSetCursor(20, 10);
+  DoorDisplayEmulated("\x1b[2J", 4, true);
+  DoorDisplayEmulated("top", 3, true);
+  EXPECT_EQ(LocalText(1, 1, 3), "top");
+  expectTerminalsAgree("erase at the end");
+  DoorSetCursor(15, 15);
+  DoorDisplayEmulated("\x1b[2J\x1b[3;7Hplaced", 16, true);
+  EXPECT_NE(line->sent().find("\x1b[2J\x1b[3;7Hplaced"), std::string::npos);  // placed already: no home
+  expectTerminalsAgree("erase and a move");
 }
 
 // The same drawing for each kind of caller's terminal: ANSI, AVATAR only, or neither.

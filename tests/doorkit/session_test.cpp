@@ -10,6 +10,7 @@
 
 #include "doorkit/kit_internal.h"
 #include "doorkit/platform/posix/sysop_console.h"
+#include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
 #include "support/fake_console.h"
 
@@ -250,6 +251,13 @@ TEST_F(SessionTest, TheCommandLineWinsOverTheConfigurationWhichWinsOverTheDropFi
   EXPECT_EQ(Log().find("NOPE"), std::string::npos);  // the drop file's password
 }
 
+TEST_F(SessionTest, ControlCharactersInACallersNameReachTheLogAsSpaces) {
+  ASSERT_EQ(Start({"-L", "-USERNAME", "Jane\x1b]2;owned\x07\x1b[2J\rX"}), -1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Jane ]2;owned  [2J X"), std::string::npos) << log;
+  EXPECT_EQ(log.find_first_of("\x1b\x07\r"), std::string::npos);
+}
+
 TEST_F(SessionTest, AMissingOrDamagedDropFileEndsTheDoorWithErrorlevelOneAndAMessage) {
   struct Case {
     std::string drop;  // -D
@@ -318,6 +326,76 @@ TEST_F(SessionTest, TheDiagnosticOptionPrintsWhatTheDoorReadAndEnds) {
   EXPECT_EQ(Start({"-D", CUBE_TEST_DATA_DIR "/dropfiles/written/enigma-bbs/node3/door32.sys", "-DIAGNOSE"}), 0);
   const std::string text = testing::internal::GetCapturedStdout();
   for (const char* shown : {"Jane Q. Public", "Time left:     20 min", "standard input and output", "door32.sys", "door.cfg"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+TEST_F(SessionTest, TheShellKeyRunsTheHooksAroundTheKitsMessagesAndNeverForARemoteCaller) {
+  static std::vector<std::string> events;
+  static const doorkit::Screen* model;
+  ::setenv("SHELL", "/bin/true", 1);  // should the tests run on a terminal
+  for (const bool local : {true, false}) {
+    TearDown();
+    SetUp();
+    events.clear();
+    Write("door.cfg", "InactivityTimeout 0\n");
+    doorControl.beforeShellHook = [] { events.push_back("before"); };
+    doorControl.afterShellHook = [] {
+      std::string shown;
+      for (int row = 1; row <= doorkit::kScreenRows; ++row) shown += model->RowText(row);
+      const auto wait = shown.find("please wait");
+      events.push_back(wait != std::string::npos && shown.find("Thank you for waiting", wait) != std::string::npos
+                           ? "after the wait and thank-you messages"
+                           : "after, messages missing");
+    };
+    std::vector<std::string> words = {"-USERNAME", "Jane", "-TIMELEFT", "1"};
+    if (local) words.push_back("-L");
+    FakeConsole& console = AttachConsole();
+    ASSERT_EQ(Start(words), -1);
+    model = &LocalScreen();
+    console.Type("\x1bj", 10);  // Alt+J
+    EXPECT_EQ(WaitForEver(), 3);
+    if (local) {
+      EXPECT_EQ(events, (std::vector<std::string>{"before", "after the wait and thank-you messages"}));
+      EXPECT_NE(Log().find("Sysop shell ended"), std::string::npos);
+    } else {
+      EXPECT_TRUE(events.empty());
+      EXPECT_EQ(line->sent().find("please wait"), std::string::npos);
+      EXPECT_NE(Log().find("Sysop shell refused"), std::string::npos);
+    }
+  }
+  ::unsetenv("SHELL");
+}
+
+TEST_F(SessionTest, ACustomLayoutInTheConfigurationReadsItsFileInBbsDirAheadOfTheBuiltInFormat) {
+  fs::create_directories(dir_ / "node3");
+  Write("node3/door.sys", "Jane\r\nPublic\r\n12\r\nCOM1\r\n30\r\n");
+  Write("door.cfg",
+        "BBSDir node3\nCustomFileName DOOR.SYS\nCustomFileLine UserFirstName\nCustomFileLine UserLastName\n"
+        "CustomFileLine MinutesLeft\nCustomFileLine ComPort\nCustomFileLine Security\nInactivityTimeout 0\n");
+  ASSERT_EQ(Start({}), -1);
+  EXPECT_EQ(doorControl.callerName, "Jane Public");
+  EXPECT_EQ(doorControl.securityLevel, 30);
+  EXPECT_FALSE(doorControl.localMode);
+  EXPECT_EQ(doorkit::SecondsLeft(), 12 * 60);
+  EXPECT_NE(Log().find("node3/door.sys"), std::string::npos);
+}
+
+TEST_F(SessionTest, TheFileThatBbsdevDrpNamesIsReadWithItsEncodingAndScreenSize) {
+  Write("node4.drp",
+        "Dice Den\nSam Sysop\n4\n3\n-1\n115200\nJane Public\nDice Roller\nSpringfield, IL\n30\n2700\nANSI\n"
+        "UTF-8\n80\n24\n17\n2026-12-22 12:00\n192.0.2.1\nBBS 1.0\n");
+  ::setenv("BBSDEV_DRP", (dir_ / "node4.drp").c_str(), 1);
+  testing::internal::CaptureStdout();
+  const int errorlevel = Start({"-DIAGNOSE"});
+  const std::string text = testing::internal::GetCapturedStdout();
+  ::unsetenv("BBSDEV_DRP");
+  EXPECT_EQ(errorlevel, 0);
+  EXPECT_EQ(doorControl.callerName, "Jane Public");
+  EXPECT_EQ(doorControl.callerHandle, "Dice Roller");
+  EXPECT_EQ(doorControl.node, 4);
+  EXPECT_TRUE(doorControl.userUtf8);
+  for (const char* shown : {"UTF-8 (drop file)", "Screen:        80 x 24, smaller than the door's 80 x 25", "node4.drp",
+                            "Time left:     45 min"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 

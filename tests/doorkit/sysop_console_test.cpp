@@ -1,24 +1,60 @@
 // A sysop console attaching to a door through its Unix-domain socket.
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/transports.h"
+#include "doorkit/platform/posix/console_client.h"
 #include "doorkit/platform/posix/sysop_console.h"
 #include "doorkit/platform/posix/system_clock.h"
 #include "support/door_fixture.h"
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
+
+sockaddr_un AddressOf(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, path.c_str());
+  return address;
+}
+
+int ListeningSocket(const std::string& path, int backlog) {
+  const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = AddressOf(path);
+  EXPECT_EQ(::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(::listen(descriptor, backlog), 0);
+  return descriptor;
+}
+
+// Waits up to `seconds` for a child process; its exit code, or -1 after killing it.
+int WaitForChild(pid_t child, int seconds) {
+  int status = 0;
+  for (int waited = 0; waited < seconds * 100; ++waited) {
+    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return -1;
+}
 
 class SysopConsole : public testing_support::DoorFixture {
  protected:
@@ -107,6 +143,97 @@ TEST_F(SysopConsole, OneDoorPerSocketAndStaleSocketsAreReplaced) {
   ASSERT_EQ(::listen(live, 1), 0);
   EXPECT_FALSE(doorkit::ListenForSysopConsole(path_));
   ::close(live);
+  ::unlink(path_.c_str());
+}
+
+TEST_F(SysopConsole, OnlyTheDoorsOwnUserAttachesAndTheConsoleOnlyTrustsItsOwnUsersDoor) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  // The door refuses a console of another user, even through a socket opened to everybody.
+  ASSERT_EQ(::chmod(directory_.c_str(), 0777), 0);
+  ASSERT_TRUE(doorkit::ListenForSysopConsole(path_));
+  ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
+  int connected[2];
+  ASSERT_EQ(::pipe(connected), 0);
+  const pid_t stranger = ::fork();
+  if (stranger == 0) {
+    if (::setuid(kNobody) != 0) ::_exit(2);
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = AddressOf(path_);
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) ::_exit(3);
+    [[maybe_unused]] const ssize_t typed = ::write(descriptor, "\x1bh", 2);  // Alt+H
+    [[maybe_unused]] const ssize_t told = ::write(connected[1], "c", 1);
+    char byte;
+    ::_exit(::read(descriptor, &byte, 1) <= 0 ? 0 : 4);  // the door closed it unread
+  }
+  ::close(connected[1]);
+  char byte;
+  ASSERT_EQ(::read(connected[0], &byte, 1), 1);
+  ::close(connected[0]);
+  DoorKernel();
+  EXPECT_EQ(doorkit::Kit().console, nullptr);
+  EXPECT_EQ(WaitForChild(stranger, 5), 0);
+  doorkit::StopListeningForSysopConsole();
+
+  // The console will not attach to a socket that another user's program listens on.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t impostor = ::fork();
+  if (impostor == 0) {
+    ::close(ready[0]);
+    if (::setuid(kNobody) != 0) ::_exit(2);
+    const int descriptor = ListeningSocket(path_, 1);
+    [[maybe_unused]] const ssize_t told = ::write(ready[1], "r", 1);
+    const int console = ::accept(descriptor, nullptr, nullptr);
+    char key;
+    ::_exit(console >= 0 && ::read(console, &key, 1) == 0 ? 0 : 4);  // nothing was sent
+  }
+  ::close(ready[1]);
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(doorkit::RunConsoleClient(path_), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("belongs to another user"), std::string::npos);
+  EXPECT_EQ(WaitForChild(impostor, 5), 0);
+  ::unlink(path_.c_str());
+}
+
+TEST_F(SysopConsole, ADoorTooBusyToTakeConnectionsHoldsUpNeitherANewDoorNorTheConsole) {
+  // A live door whose queue of connections is full: a new door on the node must not wait for it.
+  const int busy = ListeningSocket(path_, 0);
+  std::vector<int> queued;
+  for (int i = 0; i < 64; ++i) {
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const sockaddr_un address = AddressOf(path_);
+    queued.push_back(descriptor);
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) break;
+  }
+  auto claimed = std::async(std::launch::async, [this] { return doorkit::ListenForSysopConsole(path_); });
+  const bool returned = claimed.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+  EXPECT_TRUE(returned) << "the new door waited for the busy one";
+  for (const int descriptor : queued) ::close(descriptor);
+  ::close(busy);  // frees a waiting probe, if any
+  EXPECT_FALSE(claimed.get());  // the socket is the busy door's
+  ::unlink(path_.c_str());
+
+  // A console whose door never reads: the sysop's keys that do not fit are dropped, and the
+  // console ends when its input does, instead of waiting on the door for ever.
+  const int deaf = ListeningSocket(path_, 4);
+  char keys[] = "/tmp/sysop-keys-XXXXXX";
+  const int file = ::mkstemp(keys);
+  const std::string chunk(1 << 16, 'k');
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(::write(file, chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
+  ::lseek(file, 0, SEEK_SET);
+  const pid_t console = ::fork();
+  if (console == 0) {
+    ::dup2(file, STDIN_FILENO);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDOUT_FILENO);
+    ::_exit(doorkit::RunConsoleClient(path_));
+  }
+  EXPECT_EQ(WaitForChild(console, 10), 0) << "the console hung on a door that does not read";
+  ::close(file);
+  ::unlink(keys);
+  ::close(deaf);
   ::unlink(path_.c_str());
 }
 

@@ -55,6 +55,13 @@ TEST_F(MonthlyResetTest, ClosesTheMonthRecordsTheWinnerAndDeletesThePlayerFile) 
   EXPECT_EQ(ReadFile("CB-USER.DAT"), Record("", " 2- 3-2027") + Record("Bob", " 2- 3-2027", 0, 15));
 }
 
+TEST_F(MonthlyResetTest, TheWinnersNameIsShownAsItStandsEvenWithColourWords) {
+  WriteFile("cb-user.dat", Record("", " 1- 2-2027") + Record("Ann `bright red`Example", " 1- 5-2027", 1500));
+  SetDate(2027, 2, 3);
+  EXPECT_EQ(Reset(), -1);
+  EXPECT_NE(line->sent().find("Last Month's Winner : Ann `bright red`Example"), std::string::npos);
+}
+
 TEST_F(MonthlyResetTest, WhenAMonthCountsAsNewAndWhatItsEntryHolds) {
   const struct {
     std::string playerFile;

@@ -116,5 +116,27 @@ TEST_F(MultiNodeTest, NodesStartingDuringTheMonthlyResetCloseTheMonthOnce) {
   EXPECT_EQ(Players(file).size(), static_cast<std::size_t>(kNodes));
 }
 
+TEST_F(MultiNodeTest, EachNodeShowsTheScoreBoardItWroteWhileAnotherWritesItsOwn) {
+  BecomeNode("", "");
+  WriteFile("CB-USER.DAT", Record("", TodayString()) + Record("Ann Example", TodayString(), 1500));
+  OtherNode otherNode([](OtherNode& self) {
+    self.Signal();
+    for (int i = 0; i < 2000; ++i) {
+      auto scores = common::OpenWithRetry("scores.tmp", "wt");
+      if (!scores) continue;
+      scores.file->Write("ANOTHER NODE'S BOARD\n");
+      scores.file->Close();
+    }
+  });
+  ASSERT_TRUE(otherNode.AwaitSignal());
+  for (int session = 0; session < 30; ++session) {
+    line->ClearSent();
+    RunSession([] { ShowScoreBoard(); });  // the caller hangs up once the board is shown
+    EXPECT_NE(line->sent().find("Ann Example"), std::string::npos);
+    EXPECT_EQ(line->sent().find("ANOTHER NODE"), std::string::npos);
+  }
+  EXPECT_TRUE(otherNode.Finish());
+}
+
 }  // namespace
 }  // namespace standings

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "doorkit/emu/emulator.h"
 #include "standings/screens.h"
 #include "standings_fixture.h"
 
@@ -59,7 +60,9 @@ TEST_F(PlayerFileTest, NoGamesLeftShowsTheScreenAndEndsWithErrorlevelOne) {
   EXPECT_EQ(Arrive("Ann"), 1);
   // The new record was kept with its 0 games.
   EXPECT_EQ(ReadFile("CB-USER.DAT"), Record("", " 1- 1-2027") + Record("Ann", " 1- 1-2027"));
-  EXPECT_NE(line->sent().find(NoGamesLeftScreen()), std::string::npos);
+  doorkit::Screen shown;
+  doorkit::Emulator(shown).Feed(NoGamesLeftScreen());
+  EXPECT_EQ(CallerScreen().cells, shown.cells);
 }
 
 TEST_F(PlayerFileTest, DamagedFilesAreReadAsFarAsTheyAreSound) {

@@ -41,65 +41,80 @@ Emulator::Emulator(Screen& screen) : screen_(&screen) {
 bool Emulator::AttributePlain() const { return !reverse_ && !concealed_; }
 
 void Emulator::Feed(std::string_view bytes) {
+  Begin();
+  for (char c : bytes) Byte(static_cast<unsigned char>(c));
+}
+
+std::size_t Emulator::FeedThroughScreenErase(std::string_view bytes) {
+  Begin();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    Byte(static_cast<unsigned char>(bytes[i]));
+    if (screenErased_) return i + 1;
+  }
+  return bytes.size();
+}
+
+void Emulator::Begin() {
   SyncAttribute();
   screen_->cursorRow = Clamp(screen_->cursorRow, 1, kScreenRows);
   screen_->cursorColumn = Clamp(screen_->cursorColumn, 1, kScreenColumns);
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (state_) {
-      case State::kGround:
+}
+
+void Emulator::Byte(unsigned char c) {
+  screenErased_ = false;
+  switch (state_) {
+    case State::kGround:
+      Ground(c);
+      break;
+    case State::kEscape:
+      if (c == '[') {
+        state_ = State::kCsi;
+        parameters_.fill(0);
+        parameterCount_ = 0;
+        privateMarker_ = false;
+      } else if (c == kEsc) {
+        // a second ESC starts afresh
+      } else if (c == '7' || c == '8') {
+        state_ = State::kGround;
+        CsiDispatch(c == '7' ? 's' : 'u');
+      } else if (c >= 0x20 && c < 0x7F) {
+        state_ = State::kGround;  // a two-byte escape this model does not use
+      } else if (c < 0x20) {
+        if (c == kCancel || c == kSubstitute) state_ = State::kGround;
+        else Control(c);
+      } else {
+        state_ = State::kGround;
         Ground(c);
-        break;
-      case State::kEscape:
-        if (c == '[') {
-          state_ = State::kCsi;
-          parameters_.fill(0);
-          parameterCount_ = 0;
-          privateMarker_ = false;
-        } else if (c == kEsc) {
-          // a second ESC starts afresh
-        } else if (c == '7' || c == '8') {
-          state_ = State::kGround;
-          CsiDispatch(c == '7' ? 's' : 'u');
-        } else if (c >= 0x20 && c < 0x7F) {
-          state_ = State::kGround;  // a two-byte escape this model does not use
-        } else if (c < 0x20) {
-          if (c == kCancel || c == kSubstitute) state_ = State::kGround;
-          else Control(c);
-        } else {
-          state_ = State::kGround;
-          Ground(c);
+      }
+      break;
+    case State::kCsi:
+    case State::kCsiIgnore:
+      CsiByte(c);
+      break;
+    case State::kAvatar:
+      AvatarCommand(c);
+      break;
+    case State::kAvatarArgs:
+      if (avatarArgCount_ < static_cast<int>(avatarArgs_.size())) avatarArgs_[avatarArgCount_] = c;
+      ++avatarArgCount_;
+      if (avatarCommand_ == 0x19 && avatarArgCount_ == 1) {
+        avatarArgsNeeded_ = 1 + c + 1;  // length, the pattern, the count
+      }
+      if (avatarArgCount_ >= avatarArgsNeeded_) {
+        state_ = State::kGround;
+        AvatarDispatch();
+      }
+      break;
+    case State::kRepeat:
+      avatarArgs_[avatarArgCount_++] = c;
+      if (avatarArgCount_ == 2) {
+        state_ = State::kGround;
+        for (int i = 0; i < avatarArgs_[1]; ++i) {
+          if (avatarArgs_[0] >= 0x20) Print(avatarArgs_[0]);
+          else Control(avatarArgs_[0]);
         }
-        break;
-      case State::kCsi:
-      case State::kCsiIgnore:
-        CsiByte(c);
-        break;
-      case State::kAvatar:
-        AvatarCommand(c);
-        break;
-      case State::kAvatarArgs:
-        if (avatarArgCount_ < static_cast<int>(avatarArgs_.size())) avatarArgs_[avatarArgCount_] = c;
-        ++avatarArgCount_;
-        if (avatarCommand_ == 0x19 && avatarArgCount_ == 1) {
-          avatarArgsNeeded_ = 1 + c + 1;  // length, the pattern, the count
-        }
-        if (avatarArgCount_ >= avatarArgsNeeded_) {
-          state_ = State::kGround;
-          AvatarDispatch();
-        }
-        break;
-      case State::kRepeat:
-        avatarArgs_[avatarArgCount_++] = c;
-        if (avatarArgCount_ == 2) {
-          state_ = State::kGround;
-          for (int i = 0; i < avatarArgs_[1]; ++i) {
-            if (avatarArgs_[0] >= 0x20) Print(avatarArgs_[0]);
-            else Control(avatarArgs_[0]);
-          }
-        }
-        break;
-    }
+      }
+      break;
   }
 }
 
@@ -245,6 +260,7 @@ void Emulator::CsiDispatch(unsigned char final) {
         s.cursorRow = 1;
         s.cursorColumn = 1;
         cursorCertain_ = false;  // not every terminal homes the cursor on ED 2
+        screenErased_ = true;
       }
       break;
     }

@@ -26,6 +26,11 @@ class Emulator {
  public:
   explicit Emulator(Screen& screen);
   void Feed(std::string_view bytes);
+  // Feeds `bytes` up to and including the first erase of the whole screen (ED 2) among them;
+  // returns how many it took (all of them when there is none). ScreenErased() tells which.
+  std::size_t FeedThroughScreenErase(std::string_view bytes);
+  // Whether the last byte fed ended an ED 2.
+  bool ScreenErased() const { return screenErased_; }
   Screen& screen() { return *screen_; }
 
   // Whether every terminal that got the same bytes has its cursor where the model has it.
@@ -54,6 +59,8 @@ class Emulator {
     kRepeat,        // ^Y, collecting the character and the count
   };
 
+  void Begin();  // before each feed: the screen's state as set from outside is taken up
+  void Byte(unsigned char c);
   void Ground(unsigned char c);
   void Print(unsigned char c);
   void Control(unsigned char c);
@@ -101,6 +108,7 @@ class Emulator {
   bool savedCertain_ = true;
   bool cursorCertain_ = true;
   bool wrapPending_ = false;  // the last byte wrote column 80 and wrapped
+  bool screenErased_ = false;  // the last byte ended an ED 2
 };
 
 }  // namespace doorkit

@@ -1,9 +1,22 @@
 #include "doorkit/output/caller_output.h"
 
+#include <string>
+
 #include "doorkit/kit_internal.h"
 
 namespace doorkit {
 namespace {
+
+// Whether `bytes` start with an absolute cursor move (CUP or HVP, any parameters).
+bool StartsWithCursorPosition(std::string_view bytes) {
+  if (bytes.size() < 3 || bytes[0] != '\x1b' || bytes[1] != '[') return false;
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == 'H' || c == 'f') return true;
+    if (c != ';' && (c < '0' || c > '9')) return false;
+  }
+  return false;
+}
 
 // The caller's screen made to match the local model in rows `firstRow` to `lastRow` (none
 // when firstRow > lastRow), optionally in cursor and attribute.
@@ -33,10 +46,24 @@ std::optional<Repertoire> CallerRepertoire() {
   return std::nullopt;
 }
 
+// Terminals differ on ED 2: ANSI.SYS homes the cursor, VT100-style terminals leave it where
+// it was. Each ED 2 is followed by a move home unless the bytes after it place the cursor.
 void SendToCallerTracked(std::string_view bytes) {
   if (bytes.empty()) return;
-  Kit().output.callerEmulator.Feed(bytes);
-  SendToCaller(bytes);
+  Emulator& emulator = Kit().output.callerEmulator;
+  const auto repertoire = CallerRepertoire();
+  std::string line;
+  while (!bytes.empty()) {
+    const std::size_t taken = emulator.FeedThroughScreenErase(bytes);
+    line.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    if (emulator.ScreenErased() && repertoire && !StartsWithCursorPosition(bytes)) {
+      const std::string home = CursorPositionCodes(*repertoire, 1, 1);
+      emulator.Feed(home);
+      line += home;
+    }
+  }
+  SendToCaller(line);
 }
 
 void SyncCallerCursor() { SyncCaller(1, 0, true, false); }

@@ -13,7 +13,8 @@ namespace doorkit {
 // only, none when it has neither (then only plain text is sent).
 std::optional<Repertoire> CallerRepertoire();
 
-// Sends bytes to the caller and tracks them in the caller's model.
+// Sends bytes to the caller and tracks them in the caller's model. After an ED 2 the caller's
+// cursor is sent home, as the model has it, unless the bytes after it place the cursor.
 void SendToCallerTracked(std::string_view bytes);
 
 // Brings the caller's cursor and current attribute (as chosen) to those of the local model.

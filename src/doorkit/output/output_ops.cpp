@@ -119,7 +119,6 @@ void DoorClearScreen() {
   if (const auto repertoire = doorkit::CallerRepertoire()) {
     doorkit::SyncCallerAttribute();
     doorkit::SendToCallerTracked(doorkit::ClearScreenCodes(*repertoire, local.attribute));
-    doorkit::SyncCallerCursor();  // homes the cursor where the terminal may not have
   } else {
     doorkit::SendToCallerTracked("\x0c");  // form feed clears a plain terminal
   }

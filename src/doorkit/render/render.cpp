@@ -316,14 +316,7 @@ class Painter {
     return {};
   }
 
-  std::string AbsoluteMove(int row, int column) const {
-    if (repertoire_ == Repertoire::kAvatar)
-      return std::string{kAvatarLead, '\x08', static_cast<char>(row), static_cast<char>(column)};
-    std::string bytes{kEsc, '['};
-    if (row != 1 || column != 1) bytes += Number(row);
-    if (column != 1) bytes += ";" + Number(column);
-    return bytes + 'H';
-  }
+  std::string AbsoluteMove(int row, int column) const { return CursorPositionCodes(repertoire_, row, column); }
 
   // The cheapest way from the cursor to (row, column): absolute, or a vertical step followed
   // by a horizontal one. Line feeds go only with a carriage return, as terminals differ on
@@ -428,6 +421,15 @@ std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute) {
   // sets both the cells and the attribute.
   return std::string{'\x0c', kAvatarLead, '\x0c', static_cast<char>(attribute), static_cast<char>(kScreenRows),
                      static_cast<char>(kScreenColumns)};
+}
+
+std::string CursorPositionCodes(Repertoire repertoire, int row, int column) {
+  if (repertoire == Repertoire::kAvatar)
+    return std::string{kAvatarLead, '\x08', static_cast<char>(row), static_cast<char>(column)};
+  std::string bytes{kEsc, '['};
+  if (row != 1 || column != 1) bytes += Number(row);
+  if (column != 1) bytes += ";" + Number(column);
+  return bytes + 'H';
 }
 
 std::string EraseToEndOfLineCodes(Repertoire repertoire) {

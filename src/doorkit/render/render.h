@@ -35,9 +35,11 @@ std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire rep
 // The cheapest change of the current attribute (empty when none is needed).
 std::string AttributeCodes(unsigned char from, unsigned char to, Repertoire repertoire, bool fromKnown = true);
 // Clears the whole screen in the current attribute (ANSI) or in `attribute` (AVATAR, which
-// also makes it current). The cursor is home afterwards on AVATAR terminals and on most ANSI
-// ones.
+// also makes it current). The cursor is home afterwards on AVATAR terminals and on some ANSI
+// ones only: what follows must place it.
 std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute);
+// Moves the cursor to (row, column) wherever it is now.
+std::string CursorPositionCodes(Repertoire repertoire, int row, int column);
 // Erases from the cursor to the end of its row in the current attribute.
 std::string EraseToEndOfLineCodes(Repertoire repertoire);
 

@@ -140,6 +140,21 @@ void ApplyDropFile(const DropFileInfo& d) {
     doorControl.userUtf8 = *d.utf8;
     Kit().session.encodingFromDropFile = true;
   }
+  const auto sane = [](const std::optional<int>& n, int most) { return n && *n > 0 && *n <= most ? *n : 0; };
+  Kit().session.callerColumns = sane(d.screenColumns, 1000);
+  Kit().session.callerRows = sane(d.screenRows, 1000);
+}
+
+// The door's screens need 80 x 25; a caller's screen that the drop file says is smaller is
+// worth a line in the log when a caller reports a broken picture.
+std::string CallerScreenText() {
+  const SessionState& s = Kit().session;
+  if (!s.callerColumns && !s.callerRows) return "";
+  const auto size = [](int n) { return n ? std::to_string(n) : std::string("?"); };
+  std::string text = size(s.callerColumns) + " x " + size(s.callerRows);
+  if ((s.callerColumns && s.callerColumns < kScreenColumns) || (s.callerRows && s.callerRows < kScreenRows))
+    text += ", smaller than the door's 80 x 25";
+  return text;
 }
 
 void ApplyConfiguration() {
@@ -221,7 +236,10 @@ void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft) {
           std::to_string(doorControl.securityLevel) + "\n";
   text += "  Terminal:      ANSI " + std::string(yesNo(doorControl.userAnsi)) + ", AVATAR " + yesNo(doorControl.userAvatar) +
           ", RIP " + yesNo(doorControl.userRip) + ", encoding " +
-          (s.options.utf8 ? (*s.options.utf8 ? "UTF-8 (fixed)" : "CP437 (fixed)") : "detected at start") + "\n";
+          (s.options.utf8 ? (*s.options.utf8 ? "UTF-8 (fixed)" : "CP437 (fixed)")
+                          : (s.encodingFromDropFile ? (doorControl.userUtf8 ? "UTF-8 (drop file)" : "CP437 (drop file)")
+                                                    : "detected at start")) + "\n";
+  if (const std::string screen = CallerScreenText(); !screen.empty()) text += "  Screen:        " + screen + "\n";
   text += "  Time left:     " + std::to_string(secondsLeft / 60) + " min " + std::to_string(secondsLeft % 60) + " s\n";
   text += "  Inactivity:    " +
           (doorControl.inactivitySeconds > 0 ? std::to_string(doorControl.inactivitySeconds) + " s" : std::string("off")) + "\n";
@@ -305,5 +323,6 @@ void DoorInit() {
                       std::string(doorControl.callerName.view()) + (local ? ", local mode" : ", " + TransportText(choice));
   if (!session.dropFilePath.empty()) start += ", drop file " + session.dropFilePath;
   start += ", " + std::to_string(secondsLeft / 60) + " min left";
+  if (const std::string screen = CallerScreenText(); !screen.empty()) start += ", screen " + screen;
   LogEvent(start);
 }

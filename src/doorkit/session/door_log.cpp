@@ -15,7 +15,9 @@ std::string Stamped(std::string_view text) {
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d  node %d  ", t.tm_year + 1900, t.tm_mon + 1,
                 t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, doorControl.node);
   std::string line = stamp;
-  for (char c : text) line.push_back((c == '\r' || c == '\n') ? ' ' : c);
+  // Control characters, a caller's name among the text, would break the line or reach the
+  // terminal of a sysop reading the log: each is a space.
+  for (char c : text) line.push_back((static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? ' ' : c);
   line.push_back('\n');
   return line;
 }

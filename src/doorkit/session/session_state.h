@@ -62,6 +62,8 @@ struct SessionState {
   bool inChat = false;
   bool ending = false;       // the door is on its way out
   bool encodingFromDropFile = false;  // the drop file said UTF-8 or CP437
+  int callerColumns = 0;     // the caller's screen, where the drop file says (0: not said)
+  int callerRows = 0;
 };
 
 }  // namespace doorkit

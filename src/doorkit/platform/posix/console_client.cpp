@@ -54,6 +54,17 @@ int Connect(const std::string& path) {
   return descriptor;
 }
 
+// Sends the sysop's keys without ever waiting: keys that a door too busy to read them has no
+// room for are dropped, so that the console always stays free to detach.
+void SendKeys(int door, std::string_view keys) {
+  while (!keys.empty()) {
+    const ssize_t n = ::send(door, keys.data(), keys.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) keys.remove_prefix(static_cast<std::size_t>(n));
+    else if (n < 0 && errno == EINTR) continue;
+    else return;
+  }
+}
+
 // The sysop's terminal in raw mode while attached, put back as it was on the way out.
 class RawTerminal {
  public:
@@ -108,7 +119,7 @@ int RunConsoleClient(const std::string& path) {
         if (n <= 0) break;
         const std::string_view keys(buffer, static_cast<std::size_t>(n));
         const auto detach = keys.find(static_cast<char>(kDetachKey));
-        WriteAll(door, keys.substr(0, detach), true);
+        SendKeys(door, keys.substr(0, detach));
         attached = detach == std::string_view::npos;
       }
     }

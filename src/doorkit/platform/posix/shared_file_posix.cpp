@@ -78,9 +78,15 @@ bool LockedFile::Seek(long offset) {
 
 long LockedFile::Tell() { return stream_ ? std::ftell(stream_) : -1; }
 
+bool LockedFile::Flush() {
+  if (!stream_) return false;
+  if (direction_ == Direction::kWriting && std::fflush(stream_) != 0) failed_ = true;
+  return !failed_;
+}
+
 long LockedFile::Size() {
   if (!stream_) return -1;
-  if (direction_ == Direction::kWriting && std::fflush(stream_) != 0) failed_ = true;
+  Flush();  // so that the size counts what this open has written
   struct stat st {};
   if (::fstat(::fileno(stream_), &st) != 0) return -1;
   return static_cast<long>(st.st_size);

@@ -41,6 +41,7 @@ class LockedFile {
   bool Seek(long offset);
   long Tell();
   long Size();
+  bool Flush();  // writes what is buffered; the lock stays held
   // Removes the file's name while the lock is held, if the name still leads to this file. The
   // open stays usable until it is closed; an open waiting for the lock then finds no file.
   bool Delete();

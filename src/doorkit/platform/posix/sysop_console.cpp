@@ -87,16 +87,19 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
   return true;
 }
 
-// A socket file left by a door that did not end cleanly is removed; one a running door
-// listens on is not.
+// A socket file left by a door that did not end cleanly (nobody listens: the connection is
+// refused) is removed. One that anybody listens on, even a door too busy to take the probe,
+// is left alone; the probe never waits, so a stuck door cannot hold up this one's start.
 bool ClaimPath(const std::string& path, const sockaddr_un& address) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
   if (!S_ISSOCK(st.st_mode)) return false;
-  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const bool inUse = probe >= 0 && ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  if (probe >= 0) ::close(probe);
-  return !inUse && ::unlink(path.c_str()) == 0;
+  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (probe < 0) return false;
+  const bool stale = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                     errno == ECONNREFUSED;
+  ::close(probe);
+  return stale && ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace
