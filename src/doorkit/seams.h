@@ -36,6 +36,12 @@ class Console {
   virtual int PollDescriptor() const = 0;
   // Whether the kit translates what it writes from CP437 to UTF-8 first.
   virtual bool WantsUtf8() const { return false; }
+  // A console in a process of its own (the sysop console of a remote caller's door) runs the
+  // sysop's shell on its own terminal: StartShell asks it to, and ShellRunning stays true until
+  // it reports the shell's end or goes away. Neither waits.
+  virtual bool CanRunShell() const { return false; }
+  virtual void StartShell() {}
+  virtual bool ShellRunning() { return false; }
 };
 
 // Calendar time, a monotonic clock and waiting.

@@ -366,6 +366,39 @@ TEST_F(SessionTest, TheShellKeyRunsTheHooksAroundTheKitsMessagesAndNeverForARemo
   ::unsetenv("SHELL");
 }
 
+// A sysop console whose sysop types Alt+J and stays in the shell.
+class ConsoleInTheShell final : public doorkit::Console {
+ public:
+  std::size_t ReadKeys(std::span<unsigned char> into) override {
+    if (typed_) return 0;
+    typed_ = true;
+    into[0] = 0x1b;
+    into[1] = 'j';
+    return 2;
+  }
+  void Write(std::string_view) override {}
+  int PollDescriptor() const override { return -1; }
+  bool CanRunShell() const override { return true; }
+  void StartShell() override { started = true; }
+  bool ShellRunning() override { return true; }
+  bool started = false;
+
+ private:
+  bool typed_ = false;
+};
+
+TEST_F(SessionTest, TheConsolesShellIsNoIdleTimeButTheCallersTimeRunsOn) {
+  Write("door.cfg", "InactivityTimeout 5\n");
+  ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "1"}), -1);
+  auto owned = std::make_unique<ConsoleInTheShell>();
+  ConsoleInTheShell& console = *owned;
+  doorkit::InstallConsole(std::move(owned));
+  EXPECT_EQ(WaitForEver(), 3);
+  EXPECT_TRUE(console.started);
+  EXPECT_EQ(timeTexts, (std::vector<std::string>{MinutesLeft(1), kTimeUp}));
+  EXPECT_NE(line->sent().find("please wait"), std::string::npos);
+}
+
 TEST_F(SessionTest, ACustomLayoutInTheConfigurationReadsItsFileInBbsDirAheadOfTheBuiltInFormat) {
   fs::create_directories(dir_ / "node3");
   Write("node3/door.sys", "Jane\r\nPublic\r\n12\r\nCOM1\r\n30\r\n");

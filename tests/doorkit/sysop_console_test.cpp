@@ -12,7 +12,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +59,32 @@ int WaitForChild(pid_t child, int seconds) {
   return -1;
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Serves the door until `done` or `seconds` have passed; whether `done` came true.
+bool ServeUntil(const std::function<bool()>& done, int seconds = 10) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    DoorKernel();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+constexpr char kWaitMessage[] = "please wait a moment";
+constexpr char kThanks[] = "Thank you for waiting";
+constexpr char kAltJ[] = "\x1bj";
+
 class SysopConsole : public testing_support::DoorFixture {
  protected:
   void SetUp() override {
@@ -94,6 +123,70 @@ class SysopConsole : public testing_support::DoorFixture {
 
   std::string directory_;
   std::string path_;
+};
+
+// The shell key from an attached console, with the hooks recording what the caller and the
+// console's shell had done by then.
+class ConsoleShell : public SysopConsole {
+ protected:
+  void SetUp() override {
+    SysopConsole::SetUp();
+    events().clear();
+    ranPath() = directory_ + "/shell-ran";
+    shellPath_ = directory_ + "/shell";
+    std::ofstream(shellPath_) << "#!/bin/sh\necho ran >> '" << ranPath() << "'\n";
+    ::chmod(shellPath_.c_str(), 0700);
+    ::setenv("SHELL", shellPath_.c_str(), 1);
+    fixture() = this;
+    doorControl.beforeShellHook = [] { events().push_back("before, shell runs " + Runs()); };
+    doorControl.afterShellHook = [] {
+      const std::string sent = fixture()->line->sent();
+      const auto wait = sent.find(kWaitMessage);
+      const bool inOrder = wait != std::string::npos && sent.find(kThanks, wait) != std::string::npos;
+      events().push_back(std::string("after, ") + (inOrder ? "wait then thanks" : "messages missing") +
+                         ", shell runs " + Runs());
+    };
+  }
+  void TearDown() override {
+    ::unsetenv("SHELL");
+    for (const std::string& file : {shellPath_, ranPath(), screenPath_}) ::unlink(file.c_str());
+    SysopConsole::TearDown();
+  }
+
+  static std::vector<std::string>& events() {
+    static std::vector<std::string> list;
+    return list;
+  }
+  static std::string& ranPath() {
+    static std::string path;
+    return path;
+  }
+  static ConsoleShell*& fixture() {
+    static ConsoleShell* current;
+    return current;
+  }
+  static std::string Runs() { return std::to_string(Count(FileText(ranPath()), "ran")); }
+
+  // The real console in a child process: its keyboard a pipe (returned), its screen a file.
+  int StartConsoleProcess() {
+    screenPath_ = directory_ + "/screen";
+    int keys[2];
+    EXPECT_EQ(::pipe(keys), 0);
+    console_ = ::fork();
+    if (console_ == 0) {
+      ::close(keys[1]);
+      ::dup2(keys[0], STDIN_FILENO);
+      const int screen = ::open(screenPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(screen, STDOUT_FILENO);
+      ::_exit(doorkit::RunConsoleClient(path_));
+    }
+    ::close(keys[0]);
+    return keys[1];
+  }
+  std::string Screen() const { return FileText(screenPath_); }
+
+  std::string shellPath_, screenPath_;
+  pid_t console_ = -1;
 };
 
 TEST_F(SysopConsole, AttachesSeesTheViewTypesAndDetaches) {
@@ -235,6 +328,61 @@ TEST_F(SysopConsole, ADoorTooBusyToTakeConnectionsHoldsUpNeitherANewDoorNorTheCo
   ::unlink(keys);
   ::close(deaf);
   ::unlink(path_.c_str());
+}
+
+TEST_F(ConsoleShell, AltJRunsTheShellOnTheConsolesTerminalAndTheDoorsTextNeverAsksForOne) {
+  ASSERT_TRUE(doorkit::ListenForSysopConsole(path_));
+  const int keys = StartConsoleProcess();
+  ASSERT_TRUE(ServeUntil([] { return doorkit::Kit().console != nullptr; }));
+
+  // A caller's text that holds the very bytes of the door's request, shown to both sides.
+  const std::string callerText = std::string("\0S", 2) + "Jane\0E" + std::string(1, '\0');
+  DoorDisplay(callerText.data(), static_cast<int>(callerText.size()), true);
+  DoorPrintf("shown");
+  ASSERT_TRUE(ServeUntil([this] { return Screen().find("shown") != std::string::npos; }));
+  EXPECT_EQ(Runs(), "0");
+
+  ASSERT_EQ(::write(keys, kAltJ, 2), 2);
+  ASSERT_TRUE(ServeUntil([] { return events().size() == 2; })) << "the door never heard the shell end";
+  EXPECT_EQ(events(), (std::vector<std::string>{"before, shell runs 0", "after, wait then thanks, shell runs 1"}));
+  // Drawn whole on attaching, cleared for the shell, drawn whole after it.
+  EXPECT_TRUE(ServeUntil([this] { return Count(Screen(), "\x1b[0m\x1b[2J") == 3; })) << Screen();
+
+  // The console goes on working: a key reaches the program, and Ctrl+] detaches.
+  ASSERT_EQ(::write(keys, "k\x1d", 2), 2);
+  char key = 0;
+  EXPECT_TRUE(ServeUntil([&key] { return (key = DoorGetKey(false)) != 0; }));
+  EXPECT_EQ(key, 'k');
+  ::close(keys);
+  EXPECT_EQ(WaitForChild(console_, 5), 0);
+}
+
+TEST_F(ConsoleShell, AConsoleThatGoesAwayDuringTheShellEndsTheWait) {
+  ASSERT_TRUE(doorkit::ListenForSysopConsole(path_));
+  const int console = Connect();
+  ASSERT_TRUE(ServeUntil([] { return doorkit::Kit().console != nullptr; }));
+  Received(console);
+  ASSERT_EQ(::write(console, kAltJ, 2), 2);
+  // The console takes the request, then dies without a word.
+  std::thread dying([console] {
+    std::string seen;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (seen.find(std::string("\0S", 2)) == std::string::npos && (n = ::read(console, buffer, sizeof buffer)) > 0)
+      seen.append(buffer, static_cast<std::size_t>(n));
+    ::close(console);
+  });
+  DoorKernel();  // takes Alt+J and returns once the shell is over
+  dying.join();
+  EXPECT_EQ(events(), (std::vector<std::string>{"before, shell runs 0", "after, wait then thanks, shell runs 0"}));
+  EXPECT_EQ(doorkit::Kit().console, nullptr);
+
+  // Without a console a remote door has no sysop terminal: the key is refused.
+  events().clear();
+  const std::string before = line->sent();
+  doorkit::HandleSysopKey(doorkey::Alt('J'));
+  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(line->sent(), before);
 }
 
 }  // namespace

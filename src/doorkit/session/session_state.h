@@ -60,6 +60,7 @@ struct SessionState {
   int statusPage = 0;        // 0 the caller, 1 the program's title and the sysop's keys
   bool serving = false;      // ServeSession is running
   bool inChat = false;
+  bool inShell = false;      // the sysop's shell runs (idle time does not count meanwhile)
   bool ending = false;       // the door is on its way out
   bool encodingFromDropFile = false;  // the drop file said UTF-8 or CP437
   int callerColumns = 0;     // the caller's screen, where the drop file says (0: not said)

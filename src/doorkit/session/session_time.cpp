@@ -20,6 +20,8 @@ constexpr const char* kTimeUp = "Sorry, you have used up of your time for this s
 SessionTime& Time() { return Kit().session.time; }
 std::int64_t NowMs() { return KitClock().MonotonicMs(); }
 bool TimeLimited() { return !(doorControl.disableFlags & kDoorDisableTimeLimit); }
+// The sysop's shell is no idle time of the caller's.
+bool InactivityLimited() { return doorControl.inactivitySeconds > 0 && !Kit().session.inShell; }
 
 std::int64_t RemainingMs() { return Time().endMs - NowMs(); }
 int MinutesRoundedUp(std::int64_t ms) { return static_cast<int>((ms + kMinuteMs - 1) / kMinuteMs); }
@@ -99,7 +101,7 @@ void ServeSession() {
   if (!session.time.started || session.serving || session.ending) return;
   ServingGuard guard;
   if (TimeLimited()) ServeTimeLimit();
-  if (doorControl.inactivitySeconds > 0) ServeInactivity();
+  if (InactivityLimited()) ServeInactivity();
   const int minutesLeft = static_cast<int>(SecondsLeft() / 60);
   if (minutesLeft != session.time.shownMinutesLeft) {
     session.time.shownMinutesLeft = minutesLeft;
@@ -121,7 +123,7 @@ std::int32_t MsUntilSessionEvent() {
     if (t.nextWarningMinute >= 1) consider(remaining - t.nextWarningMinute * kMinuteMs);
     if (doorControl.statusLineOn) consider(remaining % kMinuteMs + 1);
   }
-  if (doorControl.inactivitySeconds > 0) {
+  if (InactivityLimited()) {
     const std::int64_t limit = std::int64_t{doorControl.inactivitySeconds} * 1000;
     const std::int64_t idle = NowMs() - t.lastKeyMs;
     if (!t.inactivityWarned) consider(limit - kInactivityWarningMs - idle);

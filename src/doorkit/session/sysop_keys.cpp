@@ -82,19 +82,45 @@ void RunChat() {
   LogEvent("Sysop chat ended");
 }
 
+// The sysop's terminal is the door's own in local mode, and an attached sysop console's for a
+// remote caller; a remote door without a console has none.
+bool HaveSysopTerminal() {
+  return doorControl.localMode || (Kit().console && Kit().console->CanRunShell());
+}
+
+// Runs the sysop's shell on the sysop's terminal and returns once it has ended. The console's
+// shell runs in the console's own process: the door goes on serving the caller's line meanwhile
+// (carrier loss and end requests end the door as anywhere; the caller's keys wait for the
+// program) and stops waiting at once when the console goes away.
+void RunShellOnSysopTerminal() {
+  if (doorControl.localMode) {
+    RunSysopShell();
+    return;
+  }
+  constexpr std::int32_t kResendMs = 100;  // a request the socket had no room for goes out soon
+  Kit().console->StartShell();
+  while (Kit().console && Kit().console->ShellRunning()) {
+    ServeLine();
+    WaitForInput(kResendMs);
+  }
+}
+
 void RunShell() {
-  if (!doorControl.localMode) {
+  SessionState& session = Kit().session;
+  if (!HaveSysopTerminal()) {
     LogEvent("Sysop shell refused: no sysop terminal for a remote caller");
     return;
   }
   LogEvent("Sysop shell started");
   if (doorControl.beforeShellHook) doorControl.beforeShellHook();
   DoorPrintf("The sysop has gone to the system prompt; please wait a moment...\r\n");
-  RunSysopShell();
+  session.inShell = true;
+  RunShellOnSysopTerminal();
+  session.inShell = false;
   DoorPrintf("\r\nThank you for waiting.\r\n");
   if (doorControl.afterShellHook) doorControl.afterShellHook();
   RedrawLocalView();  // the shell wrote on the terminal: the model no longer matches it
-  NoteKeyPressed(true);
+  NoteKeyPressed(true);  // the shell's time is no idle time
   LogEvent("Sysop shell ended");
 }
 
@@ -103,6 +129,7 @@ void RunShell() {
 bool HandleSysopKey(DoorKey key) {
   SessionState& session = Kit().session;
   if (key == doorkey::kNone) return false;
+  if (session.inShell && (key == doorControl.chatKey || key == kShellKey)) return true;  // typed before the shell
   if (key == doorControl.chatKey) {
     if (session.inChat) doorControl.chatActive = false;
     else RunChat();

@@ -12,7 +12,9 @@
 #include <string_view>
 
 #include "doorkit/cp437.h"
+#include "doorkit/platform/posix/console_messages.h"
 #include "doorkit/platform/posix/descriptor_io.h"
+#include "doorkit/platform/posix/sysop_shell.h"
 
 namespace doorkit {
 namespace {
@@ -65,16 +67,20 @@ void SendKeys(int door, std::string_view keys) {
   }
 }
 
-// The sysop's terminal in raw mode while attached, put back as it was on the way out.
+// The sysop's terminal in raw mode while attached, put back as it was on the way out and for
+// the time of a shell.
 class RawTerminal {
  public:
-  RawTerminal() : active_(::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved_) == 0) {
+  RawTerminal() : active_(::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved_) == 0) { MakeRaw(); }
+  ~RawTerminal() { Restore(); }
+
+  void MakeRaw() {
     if (!active_) return;
     termios raw = saved_;
     ::cfmakeraw(&raw);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
-  ~RawTerminal() {
+  void Restore() {
     if (active_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
   }
   RawTerminal(const RawTerminal&) = delete;
@@ -84,6 +90,15 @@ class RawTerminal {
   termios saved_{};
   bool active_;
 };
+
+// The door asks for the sysop's shell: it runs on this terminal, in the mode the terminal had
+// before the console attached; the door hears when it has ended and then draws its view whole.
+void RunShellForDoor(int door, RawTerminal& terminal) {
+  terminal.Restore();
+  RunShellProcess();
+  terminal.MakeRaw();
+  SendKeys(door, console_messages::Message(console_messages::kShellEnded));
+}
 
 }  // namespace
 
@@ -101,6 +116,7 @@ int RunConsoleClient(const std::string& path) {
   const bool utf8 = LocaleIsUtf8();
   {
     RawTerminal terminal;
+    console_messages::MessageReader fromDoor;
     pollfd sides[2] = {{door, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     char buffer[4096];
     for (bool attached = true; attached;) {
@@ -111,15 +127,21 @@ int RunConsoleClient(const std::string& path) {
       if (sides[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         const ssize_t n = ::read(door, buffer, sizeof buffer);
         if (n <= 0) break;  // the door has ended
-        const std::string_view view(buffer, static_cast<std::size_t>(n));
-        WriteAll(STDOUT_FILENO, utf8 ? cp437::ToUtf8(view) : std::string(view), false);
+        std::string_view received(buffer, static_cast<std::size_t>(n));
+        for (bool more = true; more;) {
+          std::string view;
+          const auto message = fromDoor.Next(received, view);
+          WriteAll(STDOUT_FILENO, utf8 ? cp437::ToUtf8(view) : view, false);
+          if (message == console_messages::kRunShell) RunShellForDoor(door, terminal);
+          more = message.has_value();
+        }
       }
       if (sides[1].revents & (POLLIN | POLLHUP)) {
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0) break;
         const std::string_view keys(buffer, static_cast<std::size_t>(n));
         const auto detach = keys.find(static_cast<char>(kDetachKey));
-        SendKeys(door, keys.substr(0, detach));
+        SendKeys(door, console_messages::WithoutIntroducers(keys.substr(0, detach)));  // NUL is no key
         attached = detach == std::string_view::npos;
       }
     }

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -14,27 +15,37 @@
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_service.h"
 #include "doorkit/line/transports.h"
+#include "doorkit/platform/posix/console_messages.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 
 namespace doorkit {
 namespace {
+
+namespace messages = console_messages;
 
 class SocketConsole final : public Console {
  public:
   explicit SocketConsole(int descriptor) : descriptor_(descriptor) {}
   ~SocketConsole() override { ::close(descriptor_); }
 
+  // The sysop's keys, with the console's messages taken out.
   std::size_t ReadKeys(std::span<unsigned char> into) override {
     if (ended_) return 0;
     std::size_t count = 0;
     if (ReadAvailable(descriptor_, into, count) == IoResult::kLost) ended_ = true;
-    return count;
+    std::string_view received(reinterpret_cast<const char*>(into.data()), count);
+    std::string keys;
+    while (const auto message = fromConsole_.Next(received, keys))
+      if (*message == messages::kShellEnded) shellRunning_ = false;
+    std::copy(keys.begin(), keys.end(), into.begin());  // never longer than what was read
+    return keys.size();
   }
 
   // Never waits: a console that does not keep up loses what it missed and is drawn whole
-  // once it can take bytes again, so a stuck console never holds up the caller.
+  // once it can take bytes again, so a stuck console never holds up the caller. While the
+  // console runs the shell its terminal is the shell's, and the view waits for the redraw after.
   void Write(std::string_view bytes) override {
-    if (ended_) return;
+    if (!SendOwed() || shellRunning_) return;
     if (behind_) {
       pollfd ready{descriptor_, POLLOUT, 0};
       if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLOUT)) {
@@ -43,30 +54,54 @@ class SocketConsole final : public Console {
       }
       behind_ = false;
     }
-    while (!bytes.empty()) {
-      const ssize_t n = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        behind_ = true;
-        RedrawLocalView();
-        return;
-      } else {
-        ended_ = true;
-        return;
-      }
+    std::string view = messages::WithoutIntroducers(bytes);
+    std::string_view rest = view;
+    if (!Send(rest)) {
+      behind_ = !ended_;
+      RedrawLocalView();
     }
   }
 
   int PollDescriptor() const override { return ended_ ? -1 : descriptor_; }
+  bool CanRunShell() const override { return !ended_; }
+  void StartShell() override {
+    shellRunning_ = true;
+    owed_ = messages::Message(messages::kRunShell);
+    SendOwed();
+  }
+  bool ShellRunning() override {
+    SendOwed();
+    return shellRunning_ && !ended_;
+  }
   bool ended() const { return ended_; }
 
  private:
+  // Sends what it can of `bytes` without waiting; false (the rest left in `bytes`) when the
+  // socket has no room or the console has gone (ended_ set).
+  bool Send(std::string_view& bytes) {
+    while (!bytes.empty() && !ended_) {
+      const ssize_t n = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+      else if (n < 0 && errno == EINTR) continue;
+      else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+      else ended_ = true;
+    }
+    return !ended_;
+  }
+  // A message is never dropped: what the socket had no room for goes ahead of everything else.
+  bool SendOwed() {
+    std::string_view rest = owed_;
+    const bool sent = Send(rest);
+    owed_.erase(0, owed_.size() - rest.size());
+    return sent;
+  }
+
   int descriptor_;
   bool ended_ = false;
   bool behind_ = false;
+  bool shellRunning_ = false;
+  std::string owed_;  // the part of a message not yet sent
+  messages::MessageReader fromConsole_;
 };
 
 int listener = -1;

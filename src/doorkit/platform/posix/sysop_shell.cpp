@@ -10,6 +10,36 @@
 
 namespace doorkit {
 
+bool RunShellProcess() {
+  static constexpr char kClear[] = "\x1b[0m\x1b[2J\x1b[H";
+  [[maybe_unused]] const ssize_t cleared = ::write(STDOUT_FILENO, kClear, sizeof kClear - 1);
+
+  const char* shell = std::getenv("SHELL");
+  if (!shell || !*shell) shell = "/bin/sh";
+  // Ctrl+C typed in the shell is the shell's: this process ignores it until the shell ends.
+  // It is ignored before the fork so that none can reach this process in between.
+  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGINT, &ignore, &oldInt);
+  ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGQUIT, SIG_DFL);
+    ::execl(shell, shell, static_cast<char*>(nullptr));
+    ::execl("/bin/sh", "sh", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (child > 0) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  ::sigaction(SIGINT, &oldInt, nullptr);
+  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  return child > 0;
+}
+
 bool RunSysopShell() {
   if (!::isatty(STDIN_FILENO)) return false;
   termios raw{};
@@ -23,33 +53,9 @@ bool RunSysopShell() {
     cooked.c_cc[VTIME] = 0;
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &cooked);
   }
-  static constexpr char kClear[] = "\x1b[0m\x1b[2J\x1b[H";
-  [[maybe_unused]] const ssize_t cleared = ::write(STDOUT_FILENO, kClear, sizeof kClear - 1);
-
-  const char* shell = std::getenv("SHELL");
-  if (!shell || !*shell) shell = "/bin/sh";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGQUIT, SIG_DFL);
-    ::execl(shell, shell, static_cast<char*>(nullptr));
-    ::execl("/bin/sh", "sh", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  if (child > 0) {
-    // The door waits; Ctrl+C typed in the shell is the shell's, not the door's.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGINT, &ignore, &oldInt);
-    ::sigaction(SIGQUIT, &ignore, &oldQuit);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
-  }
+  const bool ran = RunShellProcess();
   if (haveMode) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-  return child > 0;
+  return ran;
 }
 
 }  // namespace doorkit
