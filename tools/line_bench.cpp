@@ -92,9 +92,12 @@ bool ReadByte(int fd, int timeoutMs) {
 }
 
 // A door that is not sent keys: once it has been quiet for two seconds, its processor time
-// over the idle wait.
+// over the idle wait. Its cursor position queries are answered as an ANSI terminal answers
+// them, so that a door that checks for one goes on to its own first wait for a key.
 int MeasureQuietDoor(const Door& door, int idleSeconds) {
   std::size_t bytes = 0;
+  std::string seen;  // what came so far, for queries split across reads
+  std::size_t queries = 0;
   for (;;) {
     pollfd ready{door.fromDoor, POLLIN, 0};
     if (::poll(&ready, 1, 2000) <= 0) break;
@@ -105,6 +108,12 @@ int MeasureQuietDoor(const Door& door, int idleSeconds) {
       return 1;
     }
     bytes += static_cast<std::size_t>(n);
+    seen.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t at = seen.find("\x1b[6n"); at != std::string::npos; at = seen.find("\x1b[6n", at + 1)) {
+      ++queries;
+      if (::write(door.toDoor, "\x1b[1;1R", 6) != 6) return 1;
+    }
+    seen.erase(0, seen.size() > 3 ? seen.size() - 3 : 0);
   }
   const double cpuBefore = CpuMs(door.pid);
   ::sleep(static_cast<unsigned>(idleSeconds));
@@ -112,7 +121,9 @@ int MeasureQuietDoor(const Door& door, int idleSeconds) {
   ::close(door.toDoor);  // the caller hangs up
   int status = 0;
   ::waitpid(door.pid, &status, 0);
-  std::printf("door: %zu bytes of first screens, then waiting\n", bytes);
+  std::printf("door: %zu bytes of first screens (%zu cursor position queries answered), then waiting\n", bytes,
+              queries);
+  std::printf("processor time to start and send the first screens: %.3f ms\n", cpuBefore);
   std::printf("processor time while waiting %d s for a key: %.3f ms (goal: under 10 ms)\n", idleSeconds, idleCpu);
   std::printf("door's exit status after the caller hung up: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return 0;

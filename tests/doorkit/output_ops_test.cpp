@@ -2,6 +2,8 @@
 // codes each kind of caller's terminal gets.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -253,8 +255,10 @@ TEST_F(OutputTest, ScrollMovesARegionUpAndBlanksTheFreedLines) {
 }
 
 TEST_F(OutputTest, SendFileTriesTheRenditionsTheCallerTakes) {
-  const auto dir = std::filesystem::temp_directory_path() / ("cube_send_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(dir);
+  // A directory of its own: the same test may run at once in another build or worktree.
+  std::string pattern = (std::filesystem::temp_directory_path() / "cube_send_file_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
   const auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; };
   write("news.ans", "\x1b[1;33mANSI\x1a" "SAUCE00 junk");
   write("NEWS.ASC", "plain");

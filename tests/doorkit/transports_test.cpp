@@ -315,6 +315,8 @@ struct Ending {
   const char* logged;  // the reason in the log ("" for none)
 };
 
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
 class EndedProcess : public testing::TestWithParam<Ending> {};
 
 TEST_P(EndedProcess, SignalEndsTheDoorAndPutsTheTerminalBack) {
@@ -325,8 +327,10 @@ TEST_P(EndedProcess, SignalEndsTheDoorAndPutsTheTerminalBack) {
   char logPattern[] = "/tmp/cube-ended-XXXXXX";
   const int logFile = ::mkstemp(logPattern);
   ASSERT_GE(logFile, 0);
-  int ready[2];
+  int ready[2];  // the door's "ready", and the test's "go" for a signal the door raises itself
+  int go[2];
   ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
   const pid_t door = ::fork();
   if (door == 0) {
     const rlimit noCore{0, 0};
@@ -336,7 +340,8 @@ TEST_P(EndedProcess, SignalEndsTheDoorAndPutsTheTerminalBack) {
     doorkit::InstallSessionSignals();
     doorkit::InstallLine(doorkit::MakeStdioLine(slave, slave));
     [[maybe_unused]] ssize_t n = ::write(ready[1], "r", 1);
-    if (ending.when == When::kBeforeOutput) ::raise(ending.signal);
+    char goByte = 0;
+    if (ending.when == When::kBeforeOutput && ::read(go[0], &goByte, 1) == 1) ::raise(ending.signal);
     for (;;) {
       if (ending.when == When::kInAWait) DoorGetKey(true);
       else doorkit::SendToCaller(std::string(4096, 'x'));  // the terminal's buffer fills
@@ -346,7 +351,11 @@ TEST_P(EndedProcess, SignalEndsTheDoorAndPutsTheTerminalBack) {
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   EXPECT_EQ(terminal.LocalFlags() & ICANON, 0U);
   if (ending.when == When::kInOutput) ::usleep(100'000);  // the door comes to a write that waits for room
-  if (ending.when != When::kBeforeOutput) ::kill(door, ending.signal);
+  if (ending.when == When::kBeforeOutput) {
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+  } else {
+    ::kill(door, ending.signal);
+  }
   // A door stuck for good is a failure, not a test that never ends.
   int status = 0;
   pid_t ended = 0;
@@ -366,8 +375,7 @@ TEST_P(EndedProcess, SignalEndsTheDoorAndPutsTheTerminalBack) {
   EXPECT_NE(std::string(log).find(ending.logged), std::string::npos) << log;
   ::close(logFile);
   ::unlink(logPattern);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  for (int descriptor : {ready[0], ready[1], go[0], go[1]}) ::close(descriptor);
 }
 
 INSTANTIATE_TEST_SUITE_P(
