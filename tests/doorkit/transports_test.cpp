@@ -169,6 +169,10 @@ TEST(Transports, SerialDeviceCarriesBytesAndMissingOneIsAnError) {
   auto line = doorkit::MakeSerialLine(terminal.slaveName(), 19200, error);
   ASSERT_NE(line, nullptr) << error;
   EXPECT_EQ(error, "");
+  termios settings{};
+  ASSERT_EQ(::tcgetattr(terminal.slave(), &settings), 0);
+  EXPECT_EQ(settings.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS | CLOCAL), static_cast<tcflag_t>(CS8 | CRTSCTS));
+  EXPECT_EQ(::cfgetospeed(&settings), static_cast<speed_t>(B19200));
   terminal.Type("AT\r");
   EXPECT_EQ(ReadLine(*line, 3), "AT\r");
   EXPECT_TRUE(line->Write("OK"));
