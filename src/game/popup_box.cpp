@@ -69,20 +69,20 @@ WonLine WonText(long betMoney) {
 }
 
 char PopupBox(Popup box, std::optional<std::string_view> line2) {
-  const PopupSpec& spec = SpecOf(box);
-  if (spec.saved) {
-    lastSaved = *spec.saved;
+  const PopupSpec& layout = SpecOf(box);
+  if (layout.saved) {
+    lastSaved = *layout.saved;
     DoorGetText(lastSaved.left, lastSaved.top, lastSaved.right, lastSaved.bottom, screenBuffer.data());
   }
-  const std::string lines[] = {EdgeLine(spec.width, true), TextLine(spec.lead, line2.value_or(spec.line2)),
-                               TextLine(spec.lead, spec.line3), EdgeLine(spec.width, false)};
+  const std::string lines[] = {EdgeLine(layout.width, true), TextLine(layout.lead, line2.value_or(layout.line2)),
+                               TextLine(layout.lead, layout.line3), EdgeLine(layout.width, false)};
   for (int i = 0; i < 4; ++i) {
-    DoorSetCursor(kTopRow + i, spec.column);
+    DoorSetCursor(kTopRow + i, layout.column);
     DoorPrintf("%s", lines[i].c_str());
   }
   DoorSetCursor(23, 80);
-  const char key = spec.wait == KeyWait::kYesNo ? DoorGetAnswer("YN") : DoorGetKey(true);
-  if (spec.restore == Restore::kAlways || (spec.restore == Restore::kOnNo && key == 'N')) RestoreSavedRectangle();
+  const char key = layout.wait == KeyWait::kYesNo ? DoorGetAnswer("YN") : DoorGetKey(true);
+  if (layout.restore == Restore::kAlways || (layout.restore == Restore::kOnNo && key == 'N')) RestoreSavedRectangle();
   return key;
 }
 

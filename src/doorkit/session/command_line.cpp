@@ -106,26 +106,26 @@ const std::array kOptions = {
 const OptionSpec* FindOption(std::string_view argument) {
   if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return nullptr;
   const std::string name = Upper(argument.substr(1));
-  for (const OptionSpec& spec : kOptions)
-    for (std::string_view n : spec.names)
-      if (!n.empty() && n == name) return &spec;
+  for (const OptionSpec& option : kOptions)
+    for (std::string_view n : option.names)
+      if (!n.empty() && n == name) return &option;
   return nullptr;
 }
 
 void PrintHelp() {
   std::string text = "AVALIABLE COMMAND LINE OPTIONS \n(Some can be overriden by config/drop file)\n\n";
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.meaning.empty()) continue;
+  for (const OptionSpec& option : kOptions) {
+    if (option.meaning.empty()) continue;
     std::string forms;
-    for (std::string_view n : spec.names) {
+    for (std::string_view n : option.names) {
       if (n.empty()) continue;
       if (!forms.empty()) forms += " ";
       forms += "-";
       forms += n;
     }
-    if (!spec.argument.empty()) forms += " " + std::string(spec.argument);
+    if (!option.argument.empty()) forms += " " + std::string(option.argument);
     if (forms.size() < 44) forms.resize(44, ' ');
-    text += "  " + forms + " " + std::string(spec.meaning) + "\n";
+    text += "  " + forms + " " + std::string(option.meaning) + "\n";
   }
   WriteStandardOutput(text);
 }
@@ -138,15 +138,15 @@ void DoorParseCommandLine(int argc, char** argv) {
   CommandLineOptions& options = Kit().session.options;
   for (int i = 1; i < argc; ++i) {
     const std::string typed = argv[i];
-    const OptionSpec* spec = FindOption(typed);
-    if (!spec) continue;  // no option, and belongs to none: ignored
-    if (!spec->apply) {
+    const OptionSpec* option = FindOption(typed);
+    if (!option) continue;  // no option, and belongs to none: ignored
+    if (!option->apply) {
       PrintHelp();
       DoorExit(1, false);
     }
     const bool valueFollows = i + 1 < argc && !FindOption(argv[i + 1]);
     std::string value;
-    switch (spec->takes) {
+    switch (option->takes) {
       case Takes::kNothing: break;
       case Takes::kOneValue:
       case Takes::kWords:
@@ -156,7 +156,7 @@ void DoorParseCommandLine(int argc, char** argv) {
           DoorExit(1, false);
         }
         value = argv[++i];
-        while (spec->takes == Takes::kWords && i + 1 < argc && !FindOption(argv[i + 1])) value += " " + std::string(argv[++i]);
+        while (option->takes == Takes::kWords && i + 1 < argc && !FindOption(argv[i + 1])) value += " " + std::string(argv[++i]);
         break;
       case Takes::kOptionalNumber:
         if (valueFollows && dropfile::LeadingNumber(argv[i + 1])) value = argv[++i];
@@ -169,7 +169,7 @@ void DoorParseCommandLine(int argc, char** argv) {
         }
         break;
     }
-    spec->apply(options, value);
+    option->apply(options, value);
   }
   if (options.consoleNode) {
     const int node = *options.consoleNode > 0 ? *options.consoleNode : options.node.value_or(1);
