@@ -17,6 +17,8 @@ class ScreenCanvas {
  public:
   // Every cell a space, grey on black.
   ScreenCanvas();
+  // A screen drawn elsewhere, to be encoded.
+  explicit ScreenCanvas(const doorkit::Screen& screen) : screen_(screen) {}
 
   // Spaces in one attribute over a rectangle (rows and columns from 1, inclusive).
   void Fill(int top, int left, int bottom, int right, unsigned char attribute);
