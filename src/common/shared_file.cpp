@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "common/file_failure.h"
 #include "common/open_mode.h"
+#include "common/replace_whole.h"
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
 
@@ -77,6 +79,17 @@ class LockedSharedFile final : public SharedFile {
   bool Flush() override { return file_->Flush(); }
   bool Delete() override { return file_->Delete(); }
   bool Close() override { return file_->Close(); }
+  bool ReplaceWhole(std::string_view contents) override {
+    lookahead_.reset();
+    int error = 0;
+    const char* step = "";
+    if (file_->ReplaceWhole(text_ ? WithCrLf(contents) : std::string(contents), error, step)) return true;
+    NoteFileFailure(file_->path(), std::string("cannot be ") + step, error);
+    return false;
+  }
+  bool Identify(unsigned long long& device, unsigned long long& inode) override {
+    return file_->Identify(device, inode);
+  }
 
  private:
   bool ReadByte(unsigned char& byte) {
@@ -93,17 +106,39 @@ class LockedSharedFile final : public SharedFile {
   std::optional<unsigned char> lookahead_;  // read past a CR that was not followed by LF
 };
 
-}  // namespace
+// Notes why an open failed, for the sysop's message should the failure be fatal.
+void NoteOpenFailure(std::string_view path, const doorkit::LockingOpen& open, doorkit::LockStep step) {
+  if (step == doorkit::LockStep::kBusy) {
+    NoteFileFailure(path, "stayed locked by another node for 20 seconds", 0);
+    return;
+  }
+  if (step == doorkit::LockStep::kExists) return;  // the caller opens the one there
+  NoteFileFailure(path, open.making() ? "cannot be made" : "cannot be opened", open.error());
+}
 
-OpenResult OpenWithRetry(std::string_view path, const char* mode) {
+OpenResult Open(std::string_view path, const char* mode, std::string_view initial) {
   const std::optional<OpenMode> parsed = ParseOpenMode(mode ? mode : "");
   if (!parsed || path.empty()) return {nullptr, OpenError::kOther};
   doorkit::LockingOpen open(path, parsed->access);
+  open.set_initialContents(initial);
   const doorkit::LockStep step = TryUntilLocked(open);
-  if (step != doorkit::LockStep::kLocked) return {nullptr, ErrorFor(step)};
+  if (step != doorkit::LockStep::kLocked) {
+    NoteOpenFailure(path, open, step);
+    return {nullptr, ErrorFor(step)};
+  }
   auto file = open.Take();
   if (!file) return {nullptr, OpenError::kOther};
   return {std::make_unique<LockedSharedFile>(std::move(file), parsed->text), OpenError::kNone};
+}
+
+}  // namespace
+
+OpenResult OpenWithRetry(std::string_view path, const char* mode) { return Open(path, mode, {}); }
+
+OpenResult MakeSharedFile(std::string_view path, std::string_view contents) {
+  OpenResult made = Open(path, "w+bx", contents);
+  if (made && !made.file->Seek(0)) return {nullptr, OpenError::kOther};
+  return made;
 }
 
 bool DeleteSharedFile(std::string_view path) {

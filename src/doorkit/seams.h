@@ -17,8 +17,15 @@ class Line {
   // Reads what has arrived, without waiting. Returns the number of bytes read (0: none yet).
   // Sets `carrierLost` when the line is gone (end of file, a read error, hang-up, DCD low).
   virtual std::size_t Read(std::span<unsigned char> into, bool& carrierLost) = 0;
-  // Sends all bytes; false when the carrier is lost.
+  // Takes all bytes for the caller and sends what the line takes now, without waiting; the
+  // rest is kept, in order, and goes out with later calls. False when the carrier is lost.
   virtual bool Write(std::string_view bytes) = 0;
+  // Bytes taken by Write and not sent yet.
+  virtual std::size_t Unsent() const { return 0; }
+  // Sends what is kept, as far as the line takes it now; false when the carrier is lost.
+  virtual bool SendUnsent() { return true; }
+  // A descriptor that becomes writable when the line takes more, or -1.
+  virtual int OutputDescriptor() const { return -1; }
   // Ends the call: socket shut down, DTR dropped, or standard output closed.
   virtual void HangUp() = 0;
   // A descriptor that becomes readable when input arrives, or -1.
@@ -57,6 +64,11 @@ class Clock {
   virtual void Sleep(std::int32_t milliseconds) = 0;
   // Waits until one of the descriptors is readable or `timeoutMs` has passed (-1: no limit).
   virtual void WaitReadable(std::span<const int> descriptors, std::int32_t timeoutMs) = 0;
+  // The same, or until `writable` (if not -1) takes more output.
+  virtual void WaitReadableOrWritable(std::span<const int> descriptors, int writable, std::int32_t timeoutMs) {
+    (void)writable;
+    WaitReadable(descriptors, timeoutMs);
+  }
 };
 
 }  // namespace doorkit

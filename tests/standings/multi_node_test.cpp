@@ -79,7 +79,7 @@ TEST_F(MultiNodeTest, PlayersMadeAtOnceAllEndUpInTheFileWholeAndOnceEach) {
 }
 
 TEST_F(MultiNodeTest, ANodeWaitsForTheFileWhileAnotherHoldsIt) {
-  BecomeNode("Waiting Caller", "");
+  BecomeNode("Waiting Caller", " ");  // a key typed ahead: the caller is still there
   WriteFile("CB-USER.DAT", Record("", TodayString()));
   OtherNode holder([](OtherNode& self) {
     auto held = common::OpenWithRetry("CB-USER.DAT", "r+b");
@@ -119,7 +119,8 @@ TEST_F(MultiNodeTest, NodesStartingDuringTheMonthlyResetCloseTheMonthOnce) {
 TEST_F(MultiNodeTest, EachNodeShowsTheScoreBoardItWroteWhileAnotherWritesItsOwn) {
   BecomeNode("", "");
   WriteFile("CB-USER.DAT", Record("", TodayString()) + Record("Ann Example", TodayString(), 1500));
-  OtherNode otherNode([](OtherNode& self) {
+  OtherNode otherNode([this](OtherNode& self) {
+    line->set_dropWhenDrained(false);  // this node's caller stays while it waits for the file
     self.Signal();
     for (int i = 0; i < 2000; ++i) {
       auto scores = common::OpenWithRetry("scores.tmp", "wt");
@@ -131,7 +132,10 @@ TEST_F(MultiNodeTest, EachNodeShowsTheScoreBoardItWroteWhileAnotherWritesItsOwn)
   ASSERT_TRUE(otherNode.AwaitSignal());
   for (int session = 0; session < 30; ++session) {
     line->ClearSent();
-    RunSession([] { ShowScoreBoard(); });  // the caller hangs up once the board is shown
+    // A key typed ahead keeps the caller on the line while the node waits for the file; the
+    // caller hangs up once the board is shown.
+    line->Type(" ");
+    RunSession([] { ShowScoreBoard(); });
     EXPECT_NE(line->sent().find("Ann Example"), std::string::npos);
     EXPECT_EQ(line->sent().find("ANOTHER NODE"), std::string::npos);
   }

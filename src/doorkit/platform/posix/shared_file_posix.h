@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace doorkit {
 
@@ -31,7 +32,7 @@ enum class LockStep {
 // An open, locked file. Reads and writes are buffered; closing releases the lock.
 class LockedFile {
  public:
-  LockedFile(std::FILE* stream, std::string path) : stream_(stream), path_(std::move(path)) {}
+  LockedFile(std::FILE* stream, std::string path);
   ~LockedFile() { Close(); }
   LockedFile(const LockedFile&) = delete;
   LockedFile& operator=(const LockedFile&) = delete;
@@ -47,6 +48,13 @@ class LockedFile {
   bool Delete();
   // Flushes and closes. False if a write failed, now or before.
   bool Close();
+  // Puts `bytes` in place of the whole file, in one step (ReplaceFileWhole): from then on this
+  // open holds the new file, locked, positioned at its start, and the old one is released.
+  // False, with `error` set and the old file kept as it was, when the new one cannot be made.
+  bool ReplaceWhole(std::string_view bytes, int& error, const char*& step);
+  // The file's identity on its file system (device and inode), to know it again later.
+  bool Identify(unsigned long long& device, unsigned long long& inode);
+  const std::string& path() const { return path_; }
 
  private:
   enum class Direction { kNone, kReading, kWriting };
@@ -57,6 +65,10 @@ class LockedFile {
   Direction direction_ = Direction::kNone;
   bool failed_ = false;
 };
+
+// The paths of the shared files open (and locked) in this process now: none may be held while
+// the door waits for the caller.
+std::vector<std::string> HeldSharedFiles();
 
 // One open of a shared file, tried until the lock is had. The file is opened on the first try
 // and kept open while the lock is refused. Once the lock is held the path must still lead to
@@ -71,12 +83,21 @@ class LockingOpen {
   LockingOpen(const LockingOpen&) = delete;
   LockingOpen& operator=(const LockingOpen&) = delete;
 
+  // A file that this open makes holds `bytes` from the moment it has its name, so that no
+  // other node (nor a node killed while making it) ever leaves it empty.
+  void set_initialContents(std::string_view bytes) { initial_ = bytes; }
+
   // One attempt, without waiting.
   LockStep Try();
   // The locked file after Try gave kLocked.
   std::unique_ptr<LockedFile> Take();
+  // The system's error number behind the last kFailed or kNotFound.
+  int error() const { return error_; }
+  // Whether the last try had to make the file (and failed there, if it failed).
+  bool making() const { return making_; }
 
  private:
+  LockStep Failed(int error);
   LockStep OpenDescriptor();
   LockStep CreateLocked();
   void CloseDescriptor();
@@ -86,6 +107,10 @@ class LockingOpen {
   std::string opened_;  // the spelling that was opened
   int fd_ = -1;
   bool locked_ = false;
+  int error_ = 0;
+  bool making_ = false;
+  bool made_ = false;  // the descriptor is of a file this open made
+  std::string initial_;
 };
 
 }  // namespace doorkit

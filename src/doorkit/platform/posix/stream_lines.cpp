@@ -19,10 +19,12 @@ namespace {
 
 class StdioLine final : public Line {
  public:
-  StdioLine(int input, int output) : input_(input), output_(output), socket_(IsSocket(output)) {
+  StdioLine(int input, int output) : input_(input), output_(output) {
     rawTerminal_ = MakeTerminalRaw(input_);
+    out_.Attach(output_);
   }
   ~StdioLine() override {
+    out_.Detach();
     if (rawTerminal_) RestoreTerminal(input_);
   }
 
@@ -37,13 +39,17 @@ class StdioLine final : public Line {
     return count;
   }
 
-  bool Write(std::string_view bytes) override { return !hungUp_ && WriteToLine(output_, bytes, socket_); }
+  bool Write(std::string_view bytes) override { return !hungUp_ && out_.Send(bytes); }
+  std::size_t Unsent() const override { return hungUp_ ? 0 : out_.size(); }
+  bool SendUnsent() override { return !hungUp_ && out_.SendQueued(); }
+  int OutputDescriptor() const override { return hungUp_ ? -1 : output_; }
 
   // Standard input and output are closed, leaving /dev/null in their place so that nothing
   // later writes into a descriptor that has been reused.
   void HangUp() override {
     if (hungUp_) return;
     hungUp_ = true;
+    out_.Detach();
     if (rawTerminal_) RestoreTerminal(input_);
     rawTerminal_ = false;
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -61,15 +67,16 @@ class StdioLine final : public Line {
  private:
   int input_;
   int output_;
-  bool socket_;
+  OutputQueue out_;
   bool rawTerminal_ = false;
   bool hungUp_ = false;
 };
 
 class SocketLine final : public Line {
  public:
-  SocketLine(int descriptor, bool telnet) : descriptor_(descriptor), telnet_(telnet) {}
+  SocketLine(int descriptor, bool telnet) : descriptor_(descriptor), telnet_(telnet) { out_.Attach(descriptor_); }
   ~SocketLine() override {
+    out_.Detach();
     if (descriptor_ >= 0) ::close(descriptor_);
   }
 
@@ -96,7 +103,7 @@ class SocketLine final : public Line {
       data_.clear();
       replies_.clear();
       codec_.Decode(chunk.first(count), data_, replies_);
-      if (!replies_.empty() && !WriteToLine(descriptor_, replies_, true)) {
+      if (!replies_.empty() && !out_.Send(replies_)) {
         carrierLost = true;
         return 0;
       }
@@ -110,14 +117,18 @@ class SocketLine final : public Line {
 
   bool Write(std::string_view bytes) override {
     if (descriptor_ < 0) return false;
-    if (!telnet_) return WriteToLine(descriptor_, bytes, true);
+    if (!telnet_) return out_.Send(bytes);
     escaped_.clear();
     TelnetCodec::Encode(bytes, escaped_);
-    return WriteToLine(descriptor_, escaped_, true);
+    return out_.Send(escaped_);
   }
+  std::size_t Unsent() const override { return descriptor_ < 0 ? 0 : out_.size(); }
+  bool SendUnsent() override { return descriptor_ >= 0 && out_.SendQueued(); }
+  int OutputDescriptor() const override { return descriptor_; }
 
   void HangUp() override {
     if (descriptor_ < 0) return;
+    out_.Detach();
     ::shutdown(descriptor_, SHUT_RDWR);
     ::close(descriptor_);
     descriptor_ = -1;
@@ -128,6 +139,7 @@ class SocketLine final : public Line {
  private:
   int descriptor_;
   bool telnet_;
+  OutputQueue out_;
   TelnetCodec codec_;
   std::string data_;
   std::string replies_;

@@ -34,9 +34,14 @@ class SystemClock final : public Clock {
   }
 
   void WaitReadable(std::span<const int> descriptors, std::int32_t timeoutMs) override {
+    WaitReadableOrWritable(descriptors, -1, timeoutMs);
+  }
+
+  void WaitReadableOrWritable(std::span<const int> descriptors, int writable, std::int32_t timeoutMs) override {
     std::vector<pollfd> fds;
     for (int fd : descriptors)
       if (fd >= 0) fds.push_back(pollfd{fd, POLLIN, 0});
+    if (writable >= 0) fds.push_back(pollfd{writable, POLLOUT, 0});
     ::poll(fds.data(), fds.size(), timeoutMs);
   }
 };
