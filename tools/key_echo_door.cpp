@@ -4,7 +4,7 @@
 
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/line/transports.h"
+#include "doorkit/platform/transports.h"
 
 int main() {
   std::string error;

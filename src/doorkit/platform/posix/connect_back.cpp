@@ -14,7 +14,7 @@
 #include <cstring>
 #include <optional>
 
-#include "doorkit/line/transports.h"
+#include "doorkit/platform/transports.h"
 
 namespace doorkit {
 namespace {

@@ -6,7 +6,7 @@
 
 namespace doorkit {
 
-// The addresses taken (ConnectAddressProblem in line/transports.h checks them): "127.0.0.1:PORT"
+// The addresses taken (ConnectAddressProblem in platform/transports.h checks them): "127.0.0.1:PORT"
 // (any address of 127.0.0.0/8), "[::1]:PORT", "localhost:PORT", a bare port (on 127.0.0.1), or
 // the path of a Unix-domain socket (holding a "/").
 

@@ -1,8 +1,7 @@
 #pragma once
-// Opening the line to the caller and the local console. DoorInit decides which; the line part
-// of the kit implements them (platform/posix).
+// Opening the line to the caller and the local console. DoorInit decides which; each platform
+// implements them.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,7 @@ enum class TransportKind { kLocal, kStdio, kSocket, kSerial, kConnect };
 
 struct TransportChoice {
   TransportKind kind = TransportKind::kStdio;
-  int socketDescriptor = -1;  // kSocket: the inherited descriptor
+  int socketDescriptor = -1;  // kSocket: the inherited descriptor (on Windows the SOCKET handle)
   bool telnet = true;         // kSocket: the socket carries telnet (IAC) and the door speaks it
   bool telnetServer = false;  // kSocket with telnet: the door starts the negotiation too
   std::string connectAddress;  // kConnect: the BBS's loopback port or local socket (raw)
@@ -22,7 +21,7 @@ struct TransportChoice {
   long baudRate = 0;          // kSerial
 };
 
-// kSocket only when `descriptor` is a socket (getsockname succeeds); otherwise kStdio.
+// kSocket only when `descriptor` is a socket; otherwise kStdio.
 TransportChoice ChooseSocketOrStdio(int descriptor, bool telnet);
 
 // Whether standard input is a socket (a door started by inetd or a systemd socket unit).
@@ -37,20 +36,5 @@ std::unique_ptr<Line> OpenLine(const TransportChoice& choice, std::string& error
 // The local terminal the door runs in (raw mode, restored on every way out), or null when
 // there is none (no terminal, or silent mode).
 std::unique_ptr<Console> OpenLocalConsole();
-
-// Lets a sysop console attach to this door through a Unix-domain socket at `path` (in the
-// working directory), for a remote caller's session. From then on every wait accepts a console
-// that connects (mode 0600, the door's own user only), installs it as the kit's console and
-// draws the local view on it whole; one that disconnects is dropped. The socket is removed at
-// DoorExit. False, with a line in the log, when it cannot listen there (another door is).
-bool ListenForSysopConsole(const std::string& path);
-
-// Asks the caller's terminal where its cursor is and waits up to `timeoutMs` for the answer.
-// The reply, and any that arrives later, never reaches the program as keys.
-struct CursorPosition {
-  int row;
-  int column;
-};
-std::optional<CursorPosition> QueryCursorPosition(int timeoutMs);
 
 }  // namespace doorkit
