@@ -23,7 +23,7 @@ class FakeClock final : public doorkit::Clock {
     if (onSleep_) onSleep_(milliseconds);
     Advance(milliseconds);
   }
-  void WaitReadable(std::span<const int> descriptors, std::int32_t timeoutMs) override;
+  void WaitReadable(std::span<const doorkit::WaitHandle> handles, std::int32_t timeoutMs) override;
 
   void Advance(std::int64_t milliseconds) { monotonicMs_ += milliseconds > 0 ? milliseconds : 0; }
   // Called at the start of every Sleep, to look at what shows while the door sleeps.
