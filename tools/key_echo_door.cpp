@@ -2,7 +2,7 @@
 // standard input and output; every key is echoed; "q" ends with errorlevel 0.
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/line/transports.h"
+#include "doorkit/platform/transports.h"
 
 int main() {
   doorkit::InstallLine(doorkit::OpenLine(doorkit::ChooseSocketOrStdio(-1, false)));

@@ -4,7 +4,7 @@
 
 #include "common/record_codec.h"
 #include "config/game_settings.h"
-#include "doorkit/kit_internal.h"
+#include "doorkit/door.h"
 
 namespace standings {
 namespace {
@@ -50,7 +50,7 @@ std::string DateString(const std::tm& date) {
 }
 
 std::string TodayString() {
-  doorkit::Clock& clock = doorkit::KitClock();
+  doorkit::Clock& clock = DoorClock();
   return DateString(clock.ToLocal(clock.Now()));
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/clock.h"
 #include "other_node.h"
 #include "support/door_fixture.h"
 

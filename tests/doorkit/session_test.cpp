@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/sysop_console.h"
+#include "doorkit/platform/console_link.h"
 #include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
 #include "support/fake_console.h"
@@ -377,7 +377,7 @@ class ConsoleInTheShell final : public doorkit::Console {
     return 2;
   }
   void Write(std::string_view) override {}
-  int PollDescriptor() const override { return -1; }
+  doorkit::WaitHandle InputHandle() const override { return doorkit::kNoWaitHandle; }
   bool CanRunShell() const override { return true; }
   void StartShell() override { started = true; }
   bool ShellRunning() override { return true; }

@@ -22,10 +22,9 @@
 
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/line/transports.h"
-#include "doorkit/platform/posix/console_client.h"
-#include "doorkit/platform/posix/sysop_console.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/clock.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/transports.h"
 #include "support/door_fixture.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/line/transports.h"
+#include "doorkit/platform/clock.h"
+#include "doorkit/platform/end_requests.h"
 #include "doorkit/platform/posix/posix_lines.h"
-#include "doorkit/platform/posix/session_signals.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/transports.h"
 #include "support/door_fixture.h"
 #include "support/pseudo_terminal.h"
 

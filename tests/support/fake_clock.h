@@ -20,7 +20,7 @@ class FakeClock final : public doorkit::Clock {
   std::tm ToLocal(std::int64_t calendarTime) override;
   std::int64_t MonotonicMs() override { return monotonicMs_; }
   void Sleep(std::int32_t milliseconds) override { Advance(milliseconds); }
-  void WaitReadable(std::span<const int> descriptors, std::int32_t timeoutMs) override;
+  void WaitReadable(std::span<const doorkit::WaitHandle> handles, std::int32_t timeoutMs) override;
 
   void Advance(std::int64_t milliseconds) { monotonicMs_ += milliseconds > 0 ? milliseconds : 0; }
   // Sources of scripted events: each returns the monotonic time of its next event, if any.

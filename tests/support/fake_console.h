@@ -23,7 +23,7 @@ class FakeConsole final : public doorkit::Console {
 
   std::size_t ReadKeys(std::span<unsigned char> into) override;
   void Write(std::string_view bytes) override { written_.append(bytes); }
-  int PollDescriptor() const override { return -1; }
+  doorkit::WaitHandle InputHandle() const override { return doorkit::kNoWaitHandle; }
   bool WantsUtf8() const override { return utf8_; }
 
  private:

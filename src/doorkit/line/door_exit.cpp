@@ -5,9 +5,9 @@
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/platform/posix/session_signals.h"
-#include "doorkit/platform/posix/sysop_console.h"
-#include "doorkit/platform/posix/terminal_mode.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/end_requests.h"
+#include "doorkit/platform/local_terminal.h"
 
 namespace doorkit {
 namespace {

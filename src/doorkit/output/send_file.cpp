@@ -9,7 +9,7 @@
 
 #include "doorkit/kit_internal.h"
 #include "doorkit/output/caller_output.h"
-#include "doorkit/platform/posix/file_names.h"
+#include "doorkit/platform/files.h"
 
 namespace doorkit {
 namespace {

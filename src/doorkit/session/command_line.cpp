@@ -6,8 +6,9 @@
 
 #include "doorkit/dropfile/text_fields.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/console_client.h"
-#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/files.h"
+#include "doorkit/platform/process.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {

@@ -4,14 +4,14 @@
 // Precedence, for a value that more than one of them gives: the command line first, then the
 // configuration file, then the drop file, then the kit's defaults. The caller's time left comes
 // from -TIMELEFT, else from the drop file, and is then capped by -MAXTIME and MaximumDoorTime.
-#include <cstdlib>
 #include <string>
 
 #include "doorkit/dropfile/drop_file.h"
 #include "doorkit/dropfile/text_fields.h"
-#include "doorkit/line/transports.h"
-#include "doorkit/platform/posix/file_names.h"
-#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/files.h"
+#include "doorkit/platform/process.h"
+#include "doorkit/platform/transports.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {
@@ -80,7 +80,7 @@ std::optional<FoundDropFile> FindDropFile(bool nodeGiven, std::string& lookedIn)
   std::string where;
   bool fromEnvironment = false;
   if (session.options.dropPath) where = *session.options.dropPath;
-  else if (const char* named = std::getenv("BBSDEV_DRP"); named && *named) where = named, fromEnvironment = true;
+  else if (const auto named = EnvironmentValue("BBSDEV_DRP")) where = *named, fromEnvironment = true;
   else if (!session.settings.bbsDir.empty()) where = session.settings.bbsDir;
   else where = ".";
   lookedIn = where;

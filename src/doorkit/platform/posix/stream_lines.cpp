@@ -56,7 +56,7 @@ class StdioLine final : public Line {
     if (null >= 0) ::close(null);
   }
 
-  int PollDescriptor() const override { return hungUp_ ? -1 : input_; }
+  WaitHandle InputHandle() const override { return hungUp_ ? -1 : input_; }
 
  private:
   int input_;
@@ -123,7 +123,7 @@ class SocketLine final : public Line {
     descriptor_ = -1;
   }
 
-  int PollDescriptor() const override { return descriptor_; }
+  WaitHandle InputHandle() const override { return descriptor_; }
 
  private:
   int descriptor_;

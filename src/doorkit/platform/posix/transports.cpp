@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include "doorkit/kit_internal.h"
-#include "doorkit/line/transports.h"
+#include "doorkit/platform/end_requests.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 #include "doorkit/platform/posix/posix_lines.h"
-#include "doorkit/platform/posix/session_signals.h"
+#include "doorkit/platform/transports.h"
 
 namespace doorkit {
 

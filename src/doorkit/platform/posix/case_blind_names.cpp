@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/file_names.h"
+#include "doorkit/platform/files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
