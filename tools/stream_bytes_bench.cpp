@@ -6,6 +6,8 @@
 //
 //   stream_bytes_bench [WIRECOST]      (default: the wirecost that the build made)
 //
+// With STREAM_BENCH_DUMP=DIR each piece's screens, bytes and start are kept in DIR/<piece>.
+//
 // The session: title, board, both help pages, a bet refused as too much, twelve bets, the
 // quarter and half boxes, the won box, the next game, a broke game and the score board.
 #include <sys/wait.h>
@@ -71,7 +73,7 @@ class ScriptedLine final : public doorkit::Line {
     return true;
   }
   void HangUp() override {}
-  int PollDescriptor() const override { return -1; }
+  doorkit::WaitHandle InputHandle() const override { return doorkit::kNoWaitHandle; }
 
   std::string stream;
   std::optional<char> key_;
@@ -89,7 +91,7 @@ class ScriptedClock final : public doorkit::Clock {
   }
   std::int64_t MonotonicMs() override { return ms_; }
   void Sleep(std::int32_t ms) override { ms_ += ms > 0 ? ms : 0; }
-  void WaitReadable(std::span<const int>, std::int32_t) override;
+  void WaitReadable(std::span<const doorkit::WaitHandle>, std::int32_t) override;
 
  private:
   std::int64_t ms_ = 0;
@@ -118,7 +120,7 @@ class Session {
   std::vector<Cut> cuts_;
 };
 
-void ScriptedClock::WaitReadable(std::span<const int>, std::int32_t) {
+void ScriptedClock::WaitReadable(std::span<const doorkit::WaitHandle>, std::int32_t) {
   ms_ += 1;
   session->Wait();
 }
@@ -275,6 +277,14 @@ int main(int argc, char** argv) {
     WriteScreen(work / "to.bin", to.screen);
     std::ofstream(work / "piece.bytes", std::ios::binary)
         << line.stream.substr(from.streamAt, to.streamAt - from.streamAt);
+    if (const char* dump = std::getenv("STREAM_BENCH_DUMP")) {
+      const fs::path into = fs::path(dump) / std::to_string(i);
+      fs::create_directories(into);
+      fs::copy_file(work / "from.bin", into / "from.bin", fs::copy_options::overwrite_existing);
+      fs::copy_file(work / "to.bin", into / "to.bin", fs::copy_options::overwrite_existing);
+      fs::copy_file(work / "piece.bytes", into / "piece.bytes", fs::copy_options::overwrite_existing);
+      std::ofstream(into / "start") << from.cursorRow << "," << from.cursorColumn << " " << int{from.attribute} << "\n";
+    }
     const Measure m = RunWirecost(wirecost, work, from);
     if (m.stream < 0 || m.ncurses < 0) {
       std::fprintf(stderr, "wirecost gave no figures (is %s built?)\n", wirecost.c_str());

@@ -63,9 +63,9 @@ bool DoorSendFile(const char* path) {
     // A DOS end-of-file mark ends the screen (a description record may follow it).
     std::string_view screen(*contents);
     screen = screen.substr(0, screen.find('\x1a'));
-    if (!candidates[i].rip) doorkit::Kit().output.localEmulator.Feed(screen);  // RIP is for the caller only
-    doorkit::SendToCallerTracked(screen);
-    doorkit::LocalScreenChanged();
+    const int length = static_cast<int>(screen.size());
+    if (candidates[i].rip) DoorDisplay(screen.data(), length, false);  // RIP is for the caller only
+    else DoorDisplayEmulated(screen.data(), length, true);
     return true;
   }
   return false;
