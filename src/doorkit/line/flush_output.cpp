@@ -5,7 +5,7 @@
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/output/caller_output.h"
+#include "doorkit/output/caller_frames.h"
 #include "doorkit/output/local_view.h"
 
 namespace doorkit {

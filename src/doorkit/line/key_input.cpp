@@ -7,7 +7,7 @@
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/output/caller_output.h"
+#include "doorkit/output/caller_frames.h"
 #include "doorkit/platform/console_link.h"
 #include "doorkit/platform/end_requests.h"
 

@@ -9,7 +9,7 @@
 
 #include "doorkit/kit_internal.h"
 #include "doorkit/output/colour_names.h"
-#include "doorkit/output/tracked_output.h"
+#include "doorkit/output/caller_frames.h"
 #include "doorkit/screen/screen_ops.h"
 
 namespace doorkit {

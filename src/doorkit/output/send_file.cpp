@@ -4,7 +4,7 @@
 
 #include "doorkit/ascii_text.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/output/tracked_output.h"
+#include "doorkit/output/caller_frames.h"
 #include "doorkit/platform/files.h"
 
 namespace doorkit {

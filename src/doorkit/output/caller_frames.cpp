@@ -1,4 +1,4 @@
-#include "doorkit/output/tracked_output.h"
+#include "doorkit/output/caller_frames.h"
 
 #include <string>
 
