@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "config/game_settings.h"
+#include "doorkit/ascii_text.h"
 #include "doorkit/door.h"
 
 namespace cfgtool {
@@ -48,9 +48,9 @@ EditorSettings editorSettings;
 void ReadEditorKeyword(const char* keyword, const char* value) {
   if (keyword == nullptr) return;
   const std::string_view text = value != nullptr ? value : "";
-  if (config::SameIgnoringCase(keyword, "CUSTOMFILELINE")) RefuseCustomDropFile();
+  if (doorkit::EqualsIgnoringCase(keyword, "CUSTOMFILELINE")) RefuseCustomDropFile();
   for (const KeywordAction& action : kKeptKeywords)
-    if (config::SameIgnoringCase(keyword, action.keyword)) action.apply(editorSettings, text);
+    if (doorkit::EqualsIgnoringCase(keyword, action.keyword)) action.apply(editorSettings, text);
 }
 
 void ApplyDefaults(EditorSettings& settings) {

@@ -2,6 +2,7 @@
 
 #include "common/colours.h"
 #include "config/game_settings.h"
+#include "doorkit/ascii_text.h"
 
 namespace cfgtool {
 namespace {
@@ -62,7 +63,7 @@ std::string LimitedGamesPerDay(std::string_view typed) {
 
 std::string DerivedAsciiBulletin(std::string_view ansiBulletin) {
   const std::string_view ending = ansiBulletin.substr(ansiBulletin.size() < 3 ? 0 : ansiBulletin.size() - 3);
-  if (!config::SameIgnoringCase(ending, "ANS")) return std::string(ansiBulletin);
+  if (!doorkit::EqualsIgnoringCase(ending, "ANS")) return std::string(ansiBulletin);
   if (ansiBulletin.size() > 3) return std::string(ansiBulletin.substr(0, ansiBulletin.size() - 3));
   return "";
 }

@@ -1,6 +1,7 @@
 #include "cfgtool/start_files.h"
 
 #include "config/config_template.h"
+#include "doorkit/ascii_text.h"
 
 namespace cfgtool {
 namespace {
@@ -12,13 +13,6 @@ std::string NodeInName(std::string_view node) {
     if (!letterOrDigit) c = '_';
   }
   return name;
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
 }
 
 constexpr std::string_view kBatchRemarks =
@@ -61,7 +55,7 @@ std::string ShellWord(std::string_view text) {
 std::string BatchFileText(const EditorSettings& settings, const StartPlace& place) {
   std::string text = "@ECHO OFF\r\n";
   text += config::OnOneLine("CD " + place.currentDirectory) + "\r\n";
-  text += config::OnOneLine("CUBECLMB -C " + UpperCase(settings.configPath.view()) + " -D " +
+  text += config::OnOneLine("CUBECLMB -C " + doorkit::AsciiUpperCase(settings.configPath.view()) + " -D " +
                             std::string(settings.bbsDir.view()) + " -N " + std::string(settings.node.view()) + " -B " +
                             std::string(settings.lockedBps.view()) + " -P COM" + std::string(settings.comPort.view()));
   text += "\r\n\r\n";

@@ -4,7 +4,6 @@
 
 #include "common/open_mode.h"
 #include "doorkit/door.h"
-#include "doorkit/kit_internal.h"
 
 namespace common {
 namespace {
@@ -14,7 +13,7 @@ constexpr std::int32_t kRetryPauseMs = 5;  // yields the processor between tries
 
 // Tries the open while its lock is held elsewhere, serving the session between tries.
 doorkit::LockStep TryUntilLocked(doorkit::LockingOpen& open) {
-  doorkit::Clock& clock = doorkit::KitClock();
+  doorkit::Clock& clock = DoorClock();
   const std::int64_t start = clock.MonotonicMs();
   for (;;) {
     const doorkit::LockStep step = open.Try();

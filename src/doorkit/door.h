@@ -10,6 +10,7 @@
 
 #include "doorkit/fixed_text.h"
 #include "doorkit/keys.h"
+#include "doorkit/seams.h"
 
 namespace doorkit {
 struct KitState;  // the kit's own working state (kit_state.h)
@@ -86,6 +87,9 @@ void DoorAutodetect(uint32_t flags);
 void DoorKernel();
 void DoorSleep(int32_t milliseconds);
 void DoorReadConfig();  // the kit's configuration reader, for DoorControl::configReader
+// The kit's clock: the system's, or the one a test installed. Programs take the time from it so
+// that tests can set it.
+doorkit::Clock& DoorClock();
 
 // Keys.
 char DoorGetKey(bool wait);                 // a character from either side, or 0 when none waits

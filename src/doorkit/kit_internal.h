@@ -30,6 +30,8 @@ void LocalScreenChanged();
 void ServeSession();
 // How long a wait may last before ServeSession must run again (milliseconds, -1: no limit).
 std::int32_t MsUntilSessionEvent();
+// Accepts a sysop console that is waiting to attach and drops one that has gone.
+void ServeSysopConsole();
 // A key has arrived from the caller (false) or the local side (true).
 void NoteKeyPressed(bool local);
 // A key from the local side: true when it was a sysop hot key and has been acted on.

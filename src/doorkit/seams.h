@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "doorkit/platform/wait.h"
+
 namespace doorkit {
 
 // Bytes to and from the caller, as they travel on the line.
@@ -21,8 +23,8 @@ class Line {
   virtual bool Write(std::string_view bytes) = 0;
   // Ends the call: socket shut down, DTR dropped, or standard output closed.
   virtual void HangUp() = 0;
-  // A descriptor that becomes readable when input arrives, or -1.
-  virtual int PollDescriptor() const = 0;
+  // What becomes ready when input arrives, or kNoWaitHandle.
+  virtual WaitHandle InputHandle() const = 0;
 };
 
 // The sysop's side: the local terminal or an attached sysop console.
@@ -33,7 +35,9 @@ class Console {
   virtual std::size_t ReadKeys(std::span<unsigned char> into) = 0;
   // Bytes for the local terminal (already in the terminal's encoding).
   virtual void Write(std::string_view bytes) = 0;
-  virtual int PollDescriptor() const = 0;
+  virtual WaitHandle InputHandle() const = 0;
+  // Whether the console has gone away (a sysop console that detached).
+  virtual bool Ended() const { return false; }
   // Whether the kit translates what it writes from CP437 to UTF-8 first.
   virtual bool WantsUtf8() const { return false; }
   // A console in a process of its own (the sysop console of a remote caller's door) runs the
@@ -55,8 +59,8 @@ class Clock {
   // Milliseconds of a clock that never goes back.
   virtual std::int64_t MonotonicMs() = 0;
   virtual void Sleep(std::int32_t milliseconds) = 0;
-  // Waits until one of the descriptors is readable or `timeoutMs` has passed (-1: no limit).
-  virtual void WaitReadable(std::span<const int> descriptors, std::int32_t timeoutMs) = 0;
+  // Waits until one of the handles is ready or `timeoutMs` has passed (-1: no limit).
+  virtual void WaitReadable(std::span<const WaitHandle> handles, std::int32_t timeoutMs) = 0;
 };
 
 }  // namespace doorkit

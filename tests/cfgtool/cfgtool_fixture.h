@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "support/door_fixture.h"
 #include "support/fake_clock.h"
 #include "support/fake_console.h"
+#include "support/scratch_directory.h"
 
 namespace cfgtool_testing {
 
@@ -42,18 +42,10 @@ inline std::string Fixture(const std::string& name) {
 
 class CfgtoolFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FreshKit();
-    previousDirectory_ = std::filesystem::current_path();
-    scratch = std::filesystem::temp_directory_path() / ("cube-cfg-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(scratch);
-    std::filesystem::current_path(scratch);
-  }
+  void SetUp() override { FreshKit(); }
   void TearDown() override {
     doorkit::SetExitHandler(nullptr);
     doorControl = DoorControl();
-    std::filesystem::current_path(previousDirectory_);
-    std::filesystem::remove_all(scratch);
   }
 
   // A kit and settings as a new run of the program finds them, with no keys typed yet.
@@ -92,12 +84,11 @@ class CfgtoolFixture : public ::testing::Test {
     return false;
   }
 
+  testing_support::ScratchWorkingDirectory scratch{"cube-cfgtool"};
   testing_support::FakeConsole* console = nullptr;  // owned by the kit
-  std::filesystem::path scratch;
 
  private:
   testing_support::FakeClock* clock_ = nullptr;
-  std::filesystem::path previousDirectory_;
 };
 
 }  // namespace cfgtool_testing

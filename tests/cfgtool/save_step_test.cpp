@@ -29,7 +29,9 @@ class SaveStepTest : public CfgtoolFixture {
  protected:
   // The keys of a run that changes nothing: past the title, Q, past the notice.
   void TypeSaveAtOnce() {
-    TypeSaveAtOnce();
+    Type(kTitleKey);
+    Type("q");
+    Type(kNoticeKey);
   }
 
   // The four files after a run match the scenario's fixtures.
@@ -128,7 +130,7 @@ TEST_F(SaveStepTest, EachFailureHasItsMessageAndExitCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const auto& entry : std::filesystem::directory_iterator(scratch)) std::filesystem::remove_all(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) std::filesystem::remove_all(entry.path());
     FreshKit();
     std::filesystem::create_directory(c.blocked);
     TypeSaveAtOnce();

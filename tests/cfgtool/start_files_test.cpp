@@ -2,13 +2,13 @@
 #include "cfgtool/start_files.h"
 
 #include "cfgtool_fixture.h"
+#include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,13 +73,11 @@ TEST(BatchFile, NamesStayInTheWorkingDirectory) {
 class LauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("cube-launcher-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir / "it's a $dir");
     game = (dir / "game").string();
     std::ofstream(game) << "#!/bin/sh\npwd > \"$0.args\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.args\"; done\n";
     std::filesystem::permissions(game, std::filesystem::perms::owner_all);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   // Runs the launcher with /bin/sh and extra arguments; returns what the game was given.
   std::vector<std::string> Launch(const EditorSettings& s, const std::string& extra) {
@@ -93,7 +91,8 @@ class LauncherTest : public ::testing::Test {
     return lines;
   }
 
-  std::filesystem::path dir;
+  testing_support::ScratchDirectory scratch{"cube-launcher"};
+  const std::filesystem::path& dir = scratch.path();
   std::string game;
 };
 

@@ -2,16 +2,19 @@
 
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/sysop_console.h"
+#include "doorkit/platform/console_link.h"
 #include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 #include "support/fake_console.h"
 
 namespace {
@@ -38,10 +41,8 @@ class SessionTest : public testing_support::DoorFixture {
   void SetUp() override {
     DoorFixture::SetUp();
     timeTexts.clear();
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "cube-session-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
+    scratch_.emplace("session");
+    dir_ = scratch_->path();
     doorControl.programName = "Cubeclimber";
     doorControl.configReader = DoorReadConfig;
     doorControl.timeMessageHook = [](const char* text) { timeTexts.emplace_back(text); };
@@ -49,8 +50,7 @@ class SessionTest : public testing_support::DoorFixture {
   }
   void TearDown() override {
     doorkit::StopListeningForSysopConsole();
-    fs::current_path(home_);
-    fs::remove_all(dir_);
+    scratch_.reset();
     DoorFixture::TearDown();
   }
 
@@ -83,7 +83,8 @@ class SessionTest : public testing_support::DoorFixture {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path home_, dir_;
+  std::optional<testing_support::ScratchWorkingDirectory> scratch_;
+  fs::path dir_;
 };
 
 TEST_F(SessionTest, TheCallersTimeIsWarnedAtThreeTwoAndOneMinutesThenEndsWithErrorlevelThree) {
@@ -251,6 +252,72 @@ TEST_F(SessionTest, TheCommandLineWinsOverTheConfigurationWhichWinsOverTheDropFi
   EXPECT_EQ(Log().find("NOPE"), std::string::npos);  // the drop file's password
 }
 
+// Each drop format that carries a handle, as BBS packages write them: with -ALIAS the caller
+// plays under the handle (so one caller is one player whichever file the BBS hands over),
+// without it under the real name. A format without a handle keeps the name.
+struct AliasCase {
+  const char* file;     // under the written drop files, or one of the test's own
+  std::string name;
+  std::string handle;   // "" where the format has none
+};
+void PrintTo(const AliasCase& c, std::ostream* out) { *out << c.file; }
+
+class AliasTest : public SessionTest, public testing::WithParamInterface<AliasCase> {
+ protected:
+  // The formats that no BBS sample here shows, written as their layouts say.
+  void WriteOwnDropFiles() {
+    std::string exitinfo(2363, '\0');
+    exitinfo[0] = '\x80';  // 9600 bps: a remote call
+    const auto pascal = [&](std::size_t at, std::string_view text) {
+      exitinfo[at] = static_cast<char>(text.size());
+      exitinfo.replace(at + 1, text.size(), text);
+    };
+    pascal(241, "Jane Public");
+    pascal(507, "Dice Roller");
+    Write("EXITINFO.BBS", exitinfo);
+    Write("BBSDEV.DRP",
+          "Dice Den\nSam Sysop\n4\n3\n-1\n115200\nJane Public\nDice Roller\nSpringfield, IL\n30\n2700\nANSI\n"
+          "CP437\n80\n25\n17\n2026-12-22 12:00\n192.0.2.1\nBBS 1.0\n");
+    Write("door.cfg", "CustomFileName MYBBS.DAT\nCustomFileLine UserName\nCustomFileLine Alias\nCustomFileLine ComPort\n");
+    Write("MYBBS.DAT", "Jane Public\r\nDice Roller\r\nCOM1\r\n");
+  }
+};
+
+TEST_P(AliasTest, TheAliasOptionUsesTheHandleWhereTheDropFileHasOne) {
+  const AliasCase& c = GetParam();
+  WriteOwnDropFiles();
+  const std::string written = CUBE_TEST_DATA_DIR "/dropfiles/written/";
+  const std::string file = fs::exists(dir_ / c.file) ? std::string(c.file) : written + c.file;
+  for (bool alias : {false, true}) {
+    doorkit::Kit().session.options = {};
+    doorControl.callerName = "";
+    doorControl.callerHandle = "";
+    std::vector<std::string> words = {"-D", file, "-SILENT"};
+    if (alias) words.push_back("-ALIAS");
+    ASSERT_EQ(Start(words), -1);
+    EXPECT_EQ(doorControl.callerName, alias && !c.handle.empty() ? c.handle : c.name) << (alias ? "-ALIAS" : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DropFormats, AliasTest,
+    testing::Values(AliasCase{"enigma-bbs/node3/DOOR.SYS", "Jane Q. Public", "Dice Roller"},
+                    AliasCase{"enigma-bbs/node3/door32.sys", "Jane Q. Public", "Dice Roller"},
+                    AliasCase{"wwiv/remote/door.sys", "Jane Public", "DICE ROLLER"},
+                    AliasCase{"wwiv/remote/door32.sys", "Jane Public", "DICE ROLLER"},
+                    AliasCase{"wwiv/remote/chain.txt", "Jane Public", "DICE ROLLER"},
+                    AliasCase{"x84/node3/DOOR32.SYS", "Dice Roller", "Dice Roller"},
+                    AliasCase{"EXITINFO.BBS", "Jane Public", "Dice Roller"},
+                    AliasCase{"BBSDEV.DRP", "Jane Public", "Dice Roller"},
+                    AliasCase{"MYBBS.DAT", "Jane Public", "Dice Roller"},
+                    AliasCase{"wwiv/remote/dorinfo1.def", "Jane Public", ""},
+                    AliasCase{"wwiv/remote/callinfo.bbs", "Jane Public", ""}),
+    [](const testing::TestParamInfo<AliasCase>& param) {
+      std::string name;
+      for (const char* c = param.param.file; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+
 TEST_F(SessionTest, ControlCharactersInACallersNameReachTheLogAsSpaces) {
   ASSERT_EQ(Start({"-L", "-USERNAME", "Jane\x1b]2;owned\x07\x1b[2J\rX"}), -1);
   const std::string log = Log();
@@ -377,7 +444,7 @@ class ConsoleInTheShell final : public doorkit::Console {
     return 2;
   }
   void Write(std::string_view) override {}
-  int PollDescriptor() const override { return -1; }
+  doorkit::WaitHandle InputHandle() const override { return doorkit::kNoWaitHandle; }
   bool CanRunShell() const override { return true; }
   void StartShell() override { started = true; }
   bool ShellRunning() override { return true; }

@@ -93,6 +93,34 @@ TEST(TelnetCodec, AnswersTheCallersRequestsOnce) {
   }
 }
 
+TEST(TelnetCodec, AsTheServerEndAsksForCharacterModeAndTakesTheAnswersWithoutLooping) {
+  const std::string asked = S({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, SGA, IAC, DO, BINARY});
+  struct Case {
+    const char* name;
+    std::string answers;
+    std::string replies;
+  };
+  const Case cases[] = {
+      {"a client that agrees", S({IAC, DO, ECHO, IAC, DO, SGA, IAC, DO, BINARY, IAC, WILL, SGA, IAC, WILL, BINARY}), ""},
+      {"agreeing twice", S({IAC, DO, ECHO, IAC, DO, ECHO}), ""},
+      {"a client that refuses", S({IAC, DONT, ECHO, IAC, WONT, SGA, IAC, DONT, BINARY}), ""},
+      // After the refusal the option is off: a later request is a new one and is answered once.
+      {"refused, then asked for", S({IAC, DONT, ECHO, IAC, DO, ECHO, IAC, DO, ECHO}), S({IAC, WILL, ECHO})},
+      {"agreed, then turned off", S({IAC, DO, ECHO, IAC, DONT, ECHO, IAC, DONT, ECHO}), S({IAC, WONT, ECHO})},
+      {"the client offers to echo", S({IAC, WILL, ECHO}), S({IAC, DONT, ECHO})},
+  };
+  for (const auto& c : cases) {
+    TelnetCodec codec;
+    std::string requests;
+    codec.StartServing(requests);
+    EXPECT_EQ(requests, asked) << c.name;
+    requests.clear();
+    codec.StartServing(requests);
+    EXPECT_EQ(requests, "") << c.name << ": asked once";
+    EXPECT_EQ(Decode(codec, {c.answers}).replies, c.replies) << c.name;
+  }
+}
+
 TEST(TelnetCodec, DoublesIacOnOutput) {
   std::string out;
   TelnetCodec::Encode(S({'a', IAC, 'b', IAC, IAC}), out);

@@ -9,7 +9,7 @@
 #include "../common/other_node.h"
 #include "common/shared_file.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/clock.h"
 #include "standings/player_record.h"
 #include "standings/winners_history.h"
 #include "standings_fixture.h"

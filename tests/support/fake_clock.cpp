@@ -11,7 +11,8 @@ std::tm FakeClock::ToLocal(std::int64_t calendarTime) {
   return out;
 }
 
-void FakeClock::WaitReadable(std::span<const int>, std::int32_t timeoutMs) {
+void FakeClock::WaitReadable(std::span<const doorkit::WaitHandle>, std::int32_t timeoutMs) {
+  if (onWait_) onWait_();
   std::optional<std::int64_t> next;
   for (auto& source : sources_) {
     const auto due = source();

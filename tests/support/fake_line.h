@@ -33,7 +33,7 @@ class FakeLine final : public doorkit::Line {
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override;
   bool Write(std::string_view bytes) override;
   void HangUp() override { hungUp_ = true; }
-  int PollDescriptor() const override { return -1; }
+  doorkit::WaitHandle InputHandle() const override { return doorkit::kNoWaitHandle; }
 
  private:
   struct Event {

@@ -3,12 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/line/transports.h"
-#include "doorkit/platform/posix/session_signals.h"
-#include "doorkit/platform/posix/sysop_console.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/end_requests.h"
 
 namespace doorkit {
 namespace {
@@ -100,13 +100,13 @@ void WaitForInput(std::int32_t limitMs) {
   timeout = Sooner(timeout, kit.input.callerFilter.MsUntilExpiry(now));
   timeout = Sooner(timeout, kit.input.localDecoder.MsUntilExpiry(now));
 
-  std::vector<int> descriptors = kit.input.waitDescriptors;
-  if (kit.line && !kit.input.lineGone) descriptors.push_back(kit.line->PollDescriptor());
-  if (kit.console) descriptors.push_back(kit.console->PollDescriptor());
-  descriptors.push_back(EndRequestDescriptor());
-  descriptors.push_back(SysopConsoleListener());
-  std::erase_if(descriptors, [](int d) { return d < 0; });
-  kit.clock->WaitReadable(descriptors, timeout);
+  std::vector<WaitHandle> handles = kit.input.waitHandles;
+  if (kit.line && !kit.input.lineGone) handles.push_back(kit.line->InputHandle());
+  if (kit.console) handles.push_back(kit.console->InputHandle());
+  handles.push_back(EndRequestHandle());
+  handles.push_back(SysopConsoleListener());
+  std::erase(handles, kNoWaitHandle);
+  kit.clock->WaitReadable(handles, timeout);
 }
 
 KeyEvent GetKeyEvent(bool wait) {
@@ -150,12 +150,12 @@ std::optional<CursorPosition> QueryCursorPosition(int timeoutMs) {
   }
 }
 
-void AddWaitDescriptor(int descriptor) {
-  auto& list = Kit().input.waitDescriptors;
-  if (descriptor >= 0 && std::find(list.begin(), list.end(), descriptor) == list.end()) list.push_back(descriptor);
+void AddWaitHandle(WaitHandle handle) {
+  auto& list = Kit().input.waitHandles;
+  if (handle != kNoWaitHandle && std::find(list.begin(), list.end(), handle) == list.end()) list.push_back(handle);
 }
 
-void RemoveWaitDescriptor(int descriptor) { std::erase(Kit().input.waitDescriptors, descriptor); }
+void RemoveWaitHandle(WaitHandle handle) { std::erase(Kit().input.waitHandles, handle); }
 
 }  // namespace doorkit
 
@@ -177,11 +177,10 @@ char DoorGetKey(bool wait) {
 
 char DoorGetAnswer(const char* allowedKeys) {
   if (!allowedKeys || !*allowedKeys) return 0;
-  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
   for (;;) {
-    const char key = upper(DoorGetKey(true));
+    const char key = doorkit::AsciiUpper(DoorGetKey(true));
     for (const char* allowed = allowedKeys; *allowed; ++allowed)
-      if (upper(*allowed) == key) return *allowed;
+      if (doorkit::AsciiUpper(*allowed) == key) return *allowed;
   }
 }
 

@@ -88,39 +88,45 @@ void TelnetCodec::Decode(std::span<const unsigned char> in, std::string& data, s
   }
 }
 
-// Answers only what changes the state of an option, so that two sides never loop.
+// Answers a request that changes an option's state, and takes an answer to the door's own
+// request without answering it again, so that two sides never loop.
 void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
-  switch (verb_) {
-    case kDo:
-      if (!DoorMayDo(option)) {
-        Send(replies, kWont, option);
-      } else if (!doorDoes_[option]) {
-        doorDoes_[option] = true;
-        Send(replies, kWill, option);
-      }
+  const bool aboutDoor = verb_ == kDo || verb_ == kDont;
+  const bool enable = verb_ == kDo || verb_ == kWill;
+  Option& state = aboutDoor ? door_[option] : caller_[option];
+  const bool agreeable = aboutDoor ? DoorMayDo(option) : CallerMayDo(option);
+  const unsigned char yes = aboutDoor ? kWill : kDo;
+  const unsigned char no = aboutDoor ? kWont : kDont;
+  switch (state) {
+    case Option::kNo:
+      if (!enable) break;
+      if (agreeable) state = Option::kYes;
+      Send(replies, agreeable ? yes : no, option);
       break;
-    case kDont:
-      if (doorDoes_[option]) {
-        doorDoes_[option] = false;
-        Send(replies, kWont, option);
-      }
+    case Option::kYes:
+      if (enable) break;
+      state = Option::kNo;
+      Send(replies, no, option);
       break;
-    case kWill:
-      if (!CallerMayDo(option)) {
-        Send(replies, kDont, option);
-      } else if (!callerDoes_[option]) {
-        callerDoes_[option] = true;
-        Send(replies, kDo, option);
-      }
+    case Option::kWantNo:  // either answer ends it as off
+      state = Option::kNo;
       break;
-    case kWont:
-      if (callerDoes_[option]) {
-        callerDoes_[option] = false;
-        Send(replies, kDont, option);
-      }
+    case Option::kWantYes:
+      state = enable ? Option::kYes : Option::kNo;
       break;
-    default:
-      break;
+  }
+}
+
+void TelnetCodec::StartServing(std::string& requests) {
+  for (const unsigned char option : {kEcho, kSuppressGoAhead, kBinary}) {
+    if (door_[option] != Option::kNo) continue;
+    door_[option] = Option::kWantYes;
+    Send(requests, kWill, option);
+  }
+  for (const unsigned char option : {kSuppressGoAhead, kBinary}) {
+    if (caller_[option] != Option::kNo) continue;
+    caller_[option] = Option::kWantYes;
+    Send(requests, kDo, option);
   }
 }
 

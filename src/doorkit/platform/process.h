@@ -1,11 +1,19 @@
 #pragma once
-// What a program asks of the operating system about itself and the files it leaves for others
-// to run: where it runs, where its own file lies, whether standard input and output are a
-// terminal, and execute permission.
+// What the kit asks of its own process: the environment, the standard streams, where it runs
+// and where its own file lies, and execute permission for the files a program leaves for others
+// to run.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace doorkit {
+
+// The value of an environment variable; nothing when it is unset or empty.
+std::optional<std::string> EnvironmentValue(const char* name);
+
+// Writes to standard error or standard output directly (before and outside the session).
+void WriteStandardError(std::string_view text);
+void WriteStandardOutput(std::string_view text);
 
 // The working directory as an absolute path; nothing when the system cannot tell.
 std::optional<std::string> CurrentDirectory();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "doorkit/line/line_service.h"
-#include "doorkit/line/transports.h"
 #include "doorkit/session/session_internal.h"
 
 namespace {

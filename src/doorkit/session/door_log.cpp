@@ -2,8 +2,8 @@
 // write so that the nodes sharing the file do not mix their lines.
 #include <cstdio>
 
-#include "doorkit/platform/posix/file_names.h"
-#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/platform/files.h"
+#include "doorkit/platform/process.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {

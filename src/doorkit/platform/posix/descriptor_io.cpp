@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "doorkit/platform/posix/session_signals.h"
+#include "doorkit/platform/end_requests.h"
 
 namespace doorkit {
 
@@ -49,7 +49,7 @@ bool WriteBytes(int descriptor, std::string_view bytes, bool socket, bool stopWh
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // A wait for room ends early when an end request comes, if it is to stop for one.
-      pollfd fds[2] = {{descriptor, POLLOUT, 0}, {EndRequestDescriptor(), POLLIN, 0}};
+      pollfd fds[2] = {{descriptor, POLLOUT, 0}, {static_cast<int>(EndRequestHandle()), POLLIN, 0}};
       ::poll(fds, stopWhenEnding && fds[1].fd >= 0 ? 2 : 1, -1);
       if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
       continue;

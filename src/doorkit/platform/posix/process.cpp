@@ -5,9 +5,21 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
+#include "doorkit/platform/posix/descriptor_io.h"
+
 namespace doorkit {
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+void WriteStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text, false); }
+void WriteStandardOutput(std::string_view text) { WriteAll(STDOUT_FILENO, text, false); }
 
 std::optional<std::string> CurrentDirectory() {
   std::vector<char> buffer(PATH_MAX);

@@ -52,7 +52,7 @@ class SerialLine final : public Line {
     Close();
   }
 
-  int PollDescriptor() const override { return descriptor_; }
+  WaitHandle InputHandle() const override { return descriptor_; }
 
  private:
   // DCD, where the device reports modem lines; a device without them always has carrier.

@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/shared_file_posix.h"
+#include "doorkit/platform/shared_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,12 +8,15 @@
 #include <atomic>
 #include <cerrno>
 
-#include "doorkit/platform/posix/file_names.h"
+#include "doorkit/ascii_text.h"
+#include "doorkit/platform/files.h"
 
 namespace doorkit {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, so nodes running as one group share
+
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 // What the opening steps give when they have a descriptor (locked already or not yet).
 constexpr LockStep kOpened = LockStep::kLocked;
@@ -113,20 +116,20 @@ void LockedFile::Turn(Direction direction) {
 LockingOpen::~LockingOpen() { CloseDescriptor(); }
 
 void LockingOpen::CloseDescriptor() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (handle_ >= 0) ::close(Descriptor(handle_));
+  handle_ = -1;
   locked_ = false;
 }
 
 LockStep LockingOpen::Try() {
   // A file that is replaced again each time it is locked is left to the next try.
   for (int round = 0; round < 4; ++round) {
-    if (fd_ < 0) {
+    if (handle_ < 0) {
       const LockStep opened = OpenDescriptor();
       if (opened != kOpened) return opened;
     }
     if (!locked_) {
-      const int error = TryLock(fd_);
+      const int error = TryLock(Descriptor(handle_));
       if (error == EWOULDBLOCK) return LockStep::kBusy;
       if (error != 0) {
         CloseDescriptor();
@@ -134,11 +137,11 @@ LockStep LockingOpen::Try() {
       }
       locked_ = true;
     }
-    if (!PathNames(opened_, fd_)) {  // deleted or replaced while this open waited
+    if (!PathNames(opened_, Descriptor(handle_))) {  // deleted or replaced while this open waited
       CloseDescriptor();
       continue;
     }
-    if (access_.truncate && ::ftruncate(fd_, 0) != 0) {
+    if (access_.truncate && ::ftruncate(Descriptor(handle_), 0) != 0) {
       CloseDescriptor();
       return LockStep::kFailed;
     }
@@ -148,13 +151,13 @@ LockStep LockingOpen::Try() {
 }
 
 std::unique_ptr<LockedFile> LockingOpen::Take() {
-  if (fd_ < 0 || !locked_) return nullptr;
-  std::FILE* stream = ::fdopen(fd_, StreamMode(access_));
+  if (handle_ < 0 || !locked_) return nullptr;
+  std::FILE* stream = ::fdopen(Descriptor(handle_), StreamMode(access_));
   if (!stream) {
     CloseDescriptor();
     return nullptr;
   }
-  fd_ = -1;
+  handle_ = -1;
   locked_ = false;
   return std::make_unique<LockedFile>(stream, opened_);
 }
@@ -166,9 +169,9 @@ LockStep LockingOpen::OpenDescriptor() {
   for (int round = 0; round < 4; ++round) {
     if (!access_.exclusive) {
       opened_ = ResolveFileName(path_);
-      fd_ = ::open(opened_.c_str(), accessFlags | extraFlags | O_NONBLOCK);
-      if (fd_ >= 0 && PlainFile(fd_)) return kOpened;
-      if (fd_ >= 0) {
+      handle_ = ::open(opened_.c_str(), accessFlags | extraFlags | O_NONBLOCK);
+      if (handle_ >= 0 && PlainFile(Descriptor(handle_))) return kOpened;
+      if (handle_ >= 0) {
         CloseDescriptor();
         return LockStep::kFailed;
       }
@@ -187,9 +190,8 @@ LockStep LockingOpen::OpenDescriptor() {
 // to its real name (which fails if that exists).
 LockStep LockingOpen::CreateLocked() {
   static std::atomic<unsigned> serial{0};
-  const auto slash = path_.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  const std::string dir(DirectoryPart(path_));
+  const std::string name(BaseName(path_));
   const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | (access_.append ? O_APPEND : 0);
 
   std::string temporary;
@@ -207,7 +209,7 @@ LockStep LockingOpen::CreateLocked() {
   ::unlink(temporary.c_str());
   if (linkError == 0) {
     opened_ = path_;
-    fd_ = fd;
+    handle_ = fd;
     locked_ = true;
     return kOpened;
   }
@@ -218,7 +220,7 @@ LockStep LockingOpen::CreateLocked() {
   fd = ::open(path_.c_str(), flags, kNewFileMode);
   if (fd < 0) return errno == EEXIST ? LockStep::kExists : StepForError(errno);
   opened_ = path_;
-  fd_ = fd;
+  handle_ = fd;
   return kOpened;
 }
 

@@ -56,7 +56,7 @@ class StdioLine final : public Line {
     if (null >= 0) ::close(null);
   }
 
-  int PollDescriptor() const override { return hungUp_ ? -1 : input_; }
+  WaitHandle InputHandle() const override { return hungUp_ ? -1 : input_; }
 
  private:
   int input_;
@@ -66,11 +66,33 @@ class StdioLine final : public Line {
   bool hungUp_ = false;
 };
 
+// Closes a descriptor; standard input, output and error get /dev/null in its place, so that
+// nothing later uses one that has been reused.
+void CloseDescriptor(int descriptor) {
+  if (descriptor > STDERR_FILENO) {
+    ::close(descriptor);
+    return;
+  }
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) {
+    ::close(descriptor);
+    return;
+  }
+  ::dup2(null, descriptor);
+  ::close(null);
+}
+
 class SocketLine final : public Line {
  public:
-  SocketLine(int descriptor, bool telnet) : descriptor_(descriptor), telnet_(telnet) {}
+  SocketLine(int descriptor, bool telnet, bool telnetServer) : descriptor_(descriptor), telnet_(telnet) {
+    if (!telnet_ || !telnetServer) return;
+    std::string requests;
+    codec_.StartServing(requests);
+    // A caller already gone shows at the first read.
+    WriteToLine(descriptor_, requests, true);
+  }
   ~SocketLine() override {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (descriptor_ >= 0) CloseDescriptor(descriptor_);
   }
 
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
@@ -119,11 +141,11 @@ class SocketLine final : public Line {
   void HangUp() override {
     if (descriptor_ < 0) return;
     ::shutdown(descriptor_, SHUT_RDWR);
-    ::close(descriptor_);
+    CloseDescriptor(descriptor_);
     descriptor_ = -1;
   }
 
-  int PollDescriptor() const override { return descriptor_; }
+  WaitHandle InputHandle() const override { return descriptor_; }
 
  private:
   int descriptor_;
@@ -138,8 +160,8 @@ class SocketLine final : public Line {
 
 std::unique_ptr<Line> MakeStdioLine(int input, int output) { return std::make_unique<StdioLine>(input, output); }
 
-std::unique_ptr<Line> MakeSocketLine(int descriptor, bool telnet) {
-  return std::make_unique<SocketLine>(descriptor, telnet);
+std::unique_ptr<Line> MakeSocketLine(int descriptor, bool telnet, bool telnetServer) {
+  return std::make_unique<SocketLine>(descriptor, telnet, telnetServer);
 }
 
 }  // namespace doorkit

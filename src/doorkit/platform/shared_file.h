@@ -1,8 +1,10 @@
 #pragma once
 // Files shared between the processes of the nodes, each open holding an exclusive lock on the
-// whole file until its close, as DOS file sharing did. The lock is flock(2), which belongs to
-// the open file description: two opens within one process exclude each other as well.
+// whole file until its close, as DOS file sharing did. The lock belongs to the open, not to the
+// process: two opens within one process exclude each other as well (flock(2) on POSIX systems,
+// the share modes of the open on Windows).
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,7 +16,7 @@ namespace doorkit {
 struct FileAccess {
   bool read = false;
   bool write = false;
-  bool create = false;     // make the file when none exists (with mode 0666 less the umask)
+  bool create = false;     // make the file when none exists (readable and writable by all, less the umask)
   bool exclusive = false;  // only make it: when one exists already the open is kExists
   bool truncate = false;   // empty it, once the lock is held
   bool append = false;     // every write goes to the end
@@ -84,7 +86,7 @@ class LockingOpen {
   std::string path_;
   FileAccess access_;
   std::string opened_;  // the spelling that was opened
-  int fd_ = -1;
+  std::intptr_t handle_ = -1;  // the system's handle of the open file, -1 while none is open
   bool locked_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -66,8 +66,5 @@ bool AppendToFile(const std::string& path, std::string_view text) {
   ::close(fd);
   return true;
 }
-
-void WriteStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text, false); }
-void WriteStandardOutput(std::string_view text) { WriteAll(STDOUT_FILENO, text, false); }
 
 }  // namespace doorkit

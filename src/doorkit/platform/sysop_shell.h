@@ -3,9 +3,9 @@
 // remote caller.
 namespace doorkit {
 
-// Clears the terminal on standard output, runs the sysop's $SHELL (else /bin/sh) on standard
-// input and output and waits for it. The terminal's signals (Ctrl+C, Ctrl+\) are the shell's
-// meanwhile, not this process's. The caller puts the terminal in a mode fit for a shell first.
+// Clears the terminal on standard output, runs the sysop's shell ($SHELL, else /bin/sh; on
+// Windows %COMSPEC%) on standard input and output and waits for it. The terminal's interrupt
+// keys are the shell's meanwhile, not this process's. The caller puts the terminal in a mode fit for a shell first.
 // False when no shell could be started.
 bool RunShellProcess();
 
