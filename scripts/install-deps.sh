@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, where any is missing.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev python3 python3-pyte libncurses-dev ncurses-term telnet)
+packages=(cmake g++ make libgtest-dev python3 python3-pyte libncurses-dev ncurses-term telnet dpkg-dev groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
