@@ -4,6 +4,7 @@
 
 #include "common/record_codec.h"
 #include "config/game_settings.h"
+#include "doorkit/ascii_text.h"
 #include "doorkit/door.h"
 
 namespace standings {
@@ -73,6 +74,6 @@ int DayOf(std::string_view date) { return TwoDigits(date, 3); }
 
 std::string_view MonthOf(std::string_view date) { return date.substr(0, 2); }
 
-bool NamesMatch(std::string_view a, std::string_view b) { return config::SameIgnoringCase(a, b); }
+bool NamesMatch(std::string_view a, std::string_view b) { return doorkit::EqualsIgnoringCase(a, b); }
 
 }  // namespace standings

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
@@ -176,11 +177,10 @@ char DoorGetKey(bool wait) {
 
 char DoorGetAnswer(const char* allowedKeys) {
   if (!allowedKeys || !*allowedKeys) return 0;
-  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
   for (;;) {
-    const char key = upper(DoorGetKey(true));
+    const char key = doorkit::AsciiUpper(DoorGetKey(true));
     for (const char* allowed = allowedKeys; *allowed; ++allowed)
-      if (upper(*allowed) == key) return *allowed;
+      if (doorkit::AsciiUpper(*allowed) == key) return *allowed;
   }
 }
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "doorkit/kit_internal.h"
-#include "doorkit/output/caller_output.h"
 #include "doorkit/output/colour_names.h"
+#include "doorkit/output/tracked_output.h"
 #include "doorkit/screen/screen_ops.h"
 
 namespace doorkit {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/dropfile/text_fields.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/platform/console_link.h"
@@ -29,16 +30,9 @@ int Number(const std::string& value, int low, int high) {
   return static_cast<int>(number < low ? low : (number > high ? high : number));
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // "COM2" or "1" (counting from 0) both mean the second port.
 int PortOfText(const std::string& value) {
-  const std::string upper = Upper(value);
+  const std::string upper = AsciiUpperCase(value);
   if (upper.rfind("COM", 0) == 0) return Number(upper.substr(3), 0, 99);
   return Number(value, 0, 98) + 1;
 }
@@ -112,7 +106,7 @@ const std::array kOptions = {
 
 const OptionSpec* FindOption(std::string_view argument) {
   if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return nullptr;
-  const std::string name = Upper(argument.substr(1));
+  const std::string name = AsciiUpperCase(argument.substr(1));
   for (const OptionSpec& option : kOptions)
     for (std::string_view n : option.names)
       if (!n.empty() && n == name) return &option;
@@ -170,7 +164,7 @@ void DoorParseCommandLine(int argc, char** argv) {
         break;
       case Takes::kOptionalNo:
         if (valueFollows) {
-          const std::string next = Upper(argv[i + 1]);
+          const std::string next = AsciiUpperCase(argv[i + 1]);
           if (next == "0" || next == "N") value = argv[++i];
           else if (next == "1" || next == "Y") ++i;
         }

@@ -6,6 +6,7 @@
 // from -TIMELEFT, else from the drop file, and is then capped by -MAXTIME and MaximumDoorTime.
 #include <string>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/dropfile/drop_file.h"
 #include "doorkit/dropfile/text_fields.h"
 #include "doorkit/platform/console_link.h"
@@ -24,19 +25,14 @@ constexpr std::size_t kMostDropFileBytes = 1 << 20;
 constexpr std::int64_t kDefaultSecondsLeft = 60 * 60;
 constexpr std::int64_t kMostSecondsLeft = 24 * 60 * 60;
 
-bool SameName(std::string_view a, std::string_view b) { return dropfile::EqualsIgnoringCase(a, b); }
-
-std::string BaseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 
 struct FoundDropFile {
   std::string path;
   DropFormat format;
 };
 
-std::optional<DropFormat> FormatOfFile(const std::string& name) {
+std::optional<DropFormat> FormatOfFile(std::string_view name) {
   const auto& custom = Kit().session.settings.customDropFile;
   if (!custom.fileName.empty() && SameName(name, custom.fileName)) return DropFormat::kCustom;
   return dropfile::FormatOfFileName(name);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/platform/files.h"
 
 namespace doorkit {
@@ -189,9 +190,8 @@ LockStep LockingOpen::OpenDescriptor() {
 // to its real name (which fails if that exists).
 LockStep LockingOpen::CreateLocked() {
   static std::atomic<unsigned> serial{0};
-  const auto slash = path_.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  const std::string dir(DirectoryPart(path_));
+  const std::string name(BaseName(path_));
   const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | (access_.append ? O_APPEND : 0);
 
   std::string temporary;

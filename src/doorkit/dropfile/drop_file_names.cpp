@@ -1,18 +1,11 @@
 // Which drop-file format a file name stands for, and the DORINFOx.DEF names of the nodes.
 #include <array>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/dropfile/drop_file.h"
 
 namespace doorkit::dropfile {
 namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
 
 struct NamedFormat {
   std::string_view name;
@@ -36,7 +29,7 @@ std::string_view FormatName(DropFormat format) {
 }
 
 std::optional<int> DorinfoNode(std::string_view fileName) {
-  const std::string name = UpperCase(fileName);
+  const std::string name = AsciiUpperCase(fileName);
   if (name.size() != 12 || name.substr(0, 7) != "DORINFO" || name.substr(8) != ".DEF") return std::nullopt;
   const char n = name[7];
   if (n >= '1' && n <= '9') return n - '0';
@@ -55,7 +48,7 @@ std::string DorinfoName(int node) {
 
 std::optional<DropFormat> FormatOfFileName(std::string_view fileName) {
   if (DorinfoNode(fileName)) return DropFormat::kDorinfo;
-  const std::string name = UpperCase(fileName);
+  const std::string name = AsciiUpperCase(fileName);
   for (const auto& named : kNamedFormats)
     if (named.name == name) return named.format;
   return std::nullopt;
@@ -81,7 +74,7 @@ CustomField CustomFieldOfWord(std::string_view word) {
       Named{"SYSOPFIRSTNAME", CustomField::kSysopFirstName}, Named{"SYSOPLASTNAME", CustomField::kSysopLastName},
       Named{"SYSTEMNAME", CustomField::kSystemName},
   };
-  const std::string upper = UpperCase(word);
+  const std::string upper = AsciiUpperCase(word);
   for (const auto& named : kWords)
     if (named.word == upper) return named.field;
   return CustomField::kIgnore;

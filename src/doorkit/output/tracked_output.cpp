@@ -1,4 +1,4 @@
-#include "doorkit/output/caller_output.h"
+#include "doorkit/output/tracked_output.h"
 
 #include <string>
 
