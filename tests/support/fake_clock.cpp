@@ -12,6 +12,7 @@ std::tm FakeClock::ToLocal(std::int64_t calendarTime) {
 }
 
 void FakeClock::WaitReadable(std::span<const doorkit::WaitHandle>, std::int32_t timeoutMs) {
+  if (onWait_) onWait_();
   std::optional<std::int64_t> next;
   for (auto& source : sources_) {
     const auto due = source();

@@ -1,5 +1,5 @@
 #pragma once
-// Reading texts and colours off a screen model in the game's tests.
+// Reading texts and colours off a screen model in tests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "doorkit/screen/screen.h"
 
-namespace game_testing {
+namespace testing_support {
 
 // The characters of a row from a column on, `length` of them.
 inline std::string TextAt(const doorkit::Screen& screen, int row, int column, std::size_t length) {
@@ -40,4 +40,15 @@ inline ::testing::AssertionResult SameCells(const doorkit::Screen& a, const door
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace game_testing
+// Cells, cursor and current colour alike.
+inline ::testing::AssertionResult SameScreen(const doorkit::Screen& a, const doorkit::Screen& b) {
+  if (auto cells = SameCells(a, b); !cells) return cells;
+  if (a.cursorRow != b.cursorRow || a.cursorColumn != b.cursorColumn)
+    return ::testing::AssertionFailure() << "cursor at (" << a.cursorRow << ", " << a.cursorColumn << ") against ("
+                                         << b.cursorRow << ", " << b.cursorColumn << ")";
+  if (a.attribute != b.attribute)
+    return ::testing::AssertionFailure() << "colour " << int{a.attribute} << " against " << int{b.attribute};
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace testing_support
