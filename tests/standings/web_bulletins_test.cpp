@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "doorkit/cp437.h"
 #include "standings/score_files.h"
 #include "standings/standings_table.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using standings::AddStanding;
 
 std::tm December23() {
@@ -31,13 +30,7 @@ std::tm December23() {
 
 class WebBulletins : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "cube-web-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(scratch_.Path(name), std::ios::binary) << text; }
 
   // Both files and the plain bulletin for `table`, validated against `expectedJson`.
   int Validate(const standings::StandingsTable& table, const std::string& expectedJson) {
@@ -46,12 +39,12 @@ class WebBulletins : public testing::Test {
     Write("plain.txt", cp437::ToUtf8(standings::PlainBulletinText(table)));
     Write("expected.json", expectedJson);
     const std::string command = "/usr/bin/python3 " CUBE_SOURCE_DIR "/tests/standings/validate_web_bulletins.py " +
-                                (dir_ / "top.html").string() + " " + (dir_ / "top.json").string() + " " +
-                                (dir_ / "plain.txt").string() + " " + (dir_ / "expected.json").string();
+                                scratch_.Path("top.html") + " " + scratch_.Path("top.json") + " " +
+                                scratch_.Path("plain.txt") + " " + scratch_.Path("expected.json");
     return std::system(command.c_str());
   }
 
-  fs::path dir_;
+  testing_support::ScratchDirectory scratch_{"cube-web"};
 };
 
 TEST_F(WebBulletins, NamesThatLookLikeMarkupOrCodesAreShownAsTextInBothFiles) {
