@@ -173,6 +173,8 @@ void ApplyCommandLine() {
   if (o.baudRate) doorControl.baudRate = *o.baudRate;
   if (o.graphics) doorControl.userAnsi = *o.graphics;
   if (o.utf8) doorControl.userUtf8 = *o.utf8;
+  if (o.htmlBulletin) doorControl.htmlBulletin = *o.htmlBulletin;
+  if (o.jsonBulletin) doorControl.jsonBulletin = *o.jsonBulletin;
   // The same caller under every drop file a BBS writes: the handle, where one is known.
   if (o.alias && !doorControl.callerHandle.empty()) doorControl.callerName = doorControl.callerHandle.view();
 }
