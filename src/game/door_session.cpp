@@ -14,12 +14,11 @@
 #include "game/play_game.h"
 #include "game/popup_box.h"
 #include "hooks/hooks.h"
+#include "standings/player_record.h"
 #include "standings/standings.h"
 
 namespace game {
 namespace {
-
-constexpr std::size_t kPlayerRecordSize = 65;
 
 // Two spaces, the name, two spaces and the version up to column 40, the maker line from
 // column 41, spaces to column 80.
@@ -34,14 +33,14 @@ std::string StatusTitle() {
 [[noreturn]] void EndWithoutPlay() { DoorExit(0, false); }
 
 void ShowUserCount() {
-  const common::OpenResult opened = common::OpenWithRetry("CB-USER.DAT", "r+b");
+  const common::OpenResult opened = common::OpenWithRetry(standings::kPlayerFileName, "r+b");
   if (!opened) {
     DoorPrintf("File Error - CB-USER.DAT!\r\n");
     DoorGetKey(true);
     EndWithoutPlay();
   }
   int records = 0;
-  unsigned char record[kPlayerRecordSize];
+  unsigned char record[standings::kPlayerRecordSize];
   while (opened.file->Read(record, sizeof record) == sizeof record) ++records;
   // The header record is no user; an empty, damaged file counts none.
   const int users = records > 0 ? records - 1 : 0;

@@ -12,6 +12,10 @@ namespace {
 constexpr std::size_t kNameOffset = 0, kNameWidth = 40;
 constexpr std::size_t kDateOffset = 40, kDateWidth = 15;
 constexpr std::size_t kMoneyOffset = 55, kGamesLeftOffset = 59, kBetsLostOffset = 61, kBetsWonOffset = 63;
+// Each field starts where the one before ends, and the last ends the record.
+static_assert(kNameOffset + kNameWidth == kDateOffset && kDateOffset + kDateWidth == kMoneyOffset &&
+              kMoneyOffset + 4 == kGamesLeftOffset && kGamesLeftOffset + 2 == kBetsLostOffset &&
+              kBetsLostOffset + 2 == kBetsWonOffset && kBetsWonOffset + 2 == kPlayerRecordSize);
 }  // namespace
 
 PlayerRecordBytes EncodePlayerRecord(const PlayerRecord& record) {

@@ -15,6 +15,7 @@
 #include "doorkit/platform/clock.h"
 #include "other_node.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 
 namespace common {
 namespace {
@@ -27,13 +28,11 @@ class SharedFileTest : public testing_support::DoorFixture {
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
-    dir_ = fs::temp_directory_path() / ("cube-shared-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    scratch_.emplace("shared");
+    dir_ = scratch_->path();
   }
   void TearDown() override {
-    fs::remove_all(dir_);
+    scratch_.reset();
     DoorFixture::TearDown();
   }
 
@@ -80,6 +79,7 @@ class SharedFileTest : public testing_support::DoorFixture {
     return node;
   }
 
+  std::optional<testing_support::ScratchDirectory> scratch_;
   fs::path dir_;
 };
 

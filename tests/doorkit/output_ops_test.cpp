@@ -2,17 +2,17 @@
 // codes each kind of caller's terminal gets.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "doorkit/door.h"
 #include "doorkit/output/colour_names.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 #include "support/pyte_screen.h"
 #include "support/screen_compare.h"
 
@@ -255,10 +255,8 @@ TEST_F(OutputTest, ScrollMovesARegionUpAndBlanksTheFreedLines) {
 }
 
 TEST_F(OutputTest, SendFileTriesTheRenditionsTheCallerTakes) {
-  // A directory of its own: the same test may run at once in another build or worktree.
-  std::string pattern = (std::filesystem::temp_directory_path() / "cube_send_file_XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const testing_support::ScratchDirectory scratch("send-file");
+  const std::filesystem::path& dir = scratch.path();
   const auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; };
   write("news.ans", "\x1b[1;33mANSI\x1a" "SAUCE00 junk");
   write("NEWS.ASC", "plain");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "doorkit/platform/console_link.h"
 #include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 #include "support/fake_console.h"
 
 namespace {
@@ -39,10 +41,8 @@ class SessionTest : public testing_support::DoorFixture {
   void SetUp() override {
     DoorFixture::SetUp();
     timeTexts.clear();
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "cube-session-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
+    scratch_.emplace("session");
+    dir_ = scratch_->path();
     doorControl.programName = "Cubeclimber";
     doorControl.configReader = DoorReadConfig;
     doorControl.timeMessageHook = [](const char* text) { timeTexts.emplace_back(text); };
@@ -50,8 +50,7 @@ class SessionTest : public testing_support::DoorFixture {
   }
   void TearDown() override {
     doorkit::StopListeningForSysopConsole();
-    fs::current_path(home_);
-    fs::remove_all(dir_);
+    scratch_.reset();
     DoorFixture::TearDown();
   }
 
@@ -84,7 +83,8 @@ class SessionTest : public testing_support::DoorFixture {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path home_, dir_;
+  std::optional<testing_support::ScratchWorkingDirectory> scratch_;
+  fs::path dir_;
 };
 
 TEST_F(SessionTest, TheCallersTimeIsWarnedAtThreeTwoAndOneMinutesThenEndsWithErrorlevelThree) {

@@ -18,6 +18,8 @@ namespace {
 constexpr int kMaxRepeat = 65535;
 constexpr int kMaxAvatarRepeat = 255;
 constexpr std::size_t kCellBytes = 2 * kScreenRows * kScreenColumns;
+// The cells, then the cursor row and column, the attribute and line wrap.
+static_assert(kCellBytes + 4 == kDoorScreenBufferSize);
 
 Screen& Local() { return Kit().output.local; }
 
