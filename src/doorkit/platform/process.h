@@ -1,5 +1,7 @@
 #pragma once
-// What the kit asks of its own process: the environment and the standard streams.
+// What the kit asks of its own process: the environment, the standard streams, where it runs
+// and where its own file lies, and execute permission for the files a program leaves for others
+// to run.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +14,16 @@ std::optional<std::string> EnvironmentValue(const char* name);
 // Writes to standard error or standard output directly (before and outside the session).
 void WriteStandardError(std::string_view text);
 void WriteStandardOutput(std::string_view text);
+
+// The working directory as an absolute path; nothing when the system cannot tell.
+std::optional<std::string> CurrentDirectory();
+// The absolute directory that holds the running program's file; nothing when unknown.
+std::optional<std::string> ProgramDirectory();
+// True when both standard input and standard output are terminals.
+bool StandardStreamsAreTerminals();
+// True for a regular file that this user may execute.
+bool IsExecutableFile(const std::string& path);
+// Lets whoever may read the file also execute it (so the file's umask-made mode decides who).
+bool MakeExecutable(const std::string& path);
 
 }  // namespace doorkit
