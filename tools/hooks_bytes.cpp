@@ -126,6 +126,7 @@ int main() {
   Report("chat: the frame drawn", step(100));
   Report("chat: one keystroke", step(300));
   Report("chat: a key from the other half", step(400));
+  Report("chat: a line filled", step(500));
   Report("chat: a word moved down", step(600));
   Report("chat: a half scrolled by two lines", step(1600));
   // The chat ends with the sysop's Escape, which the kit reads once its escape gap has passed.
