@@ -217,6 +217,8 @@ TransportChoice ChooseTransport(const std::optional<DropFileInfo>& drop) {
   if (o.socketDescriptor) choice = ChooseSocketOrStdio(*o.socketDescriptor, telnet);
   else if (drop && drop->commHandle && *drop->commHandle > 0 && (drop->commType == 0 || drop->commType == 2))
     choice = ChooseSocketOrStdio(*drop->commHandle, telnet);
+  else if (drop && drop->commHandle && *drop->commHandle > 0 && drop->commType == 1)
+    choice = ChooseSerialHandle(*drop->commHandle);
   else if (o.telnetServer && StandardInputIsSocket()) {
     choice.kind = TransportKind::kSocket;
     choice.socketDescriptor = 0;
@@ -235,7 +237,9 @@ std::string TransportText(const TransportChoice& choice) {
       return "socket " + std::to_string(choice.socketDescriptor) +
              (choice.telnetServer ? " (telnet server)" : (choice.telnet ? " (telnet)" : " (no telnet)"));
     case TransportKind::kConnect: return "connected to " + choice.connectAddress + " (no telnet)";
-    case TransportKind::kSerial: return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
+    case TransportKind::kSerial:
+      if (choice.serialHandle > 0) return "serial handle " + std::to_string(choice.serialHandle);
+      return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
   }
   return "";
 }
