@@ -135,9 +135,9 @@ TEST_F(SessionTest, WithoutAHookTheKitPrintsTheTextsAndInactivityZeroSwitchesThe
   doorControl.timeMessageHook = nullptr;
   ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "1"}), -1);
   EXPECT_EQ(WaitForEver(), 3);
-  EXPECT_NE(line->sent().find(MinutesLeft(1)), std::string::npos);
-  EXPECT_NE(line->sent().find(kTimeUp), std::string::npos);
-  EXPECT_EQ(line->sent().find("Inactivity"), std::string::npos);
+  EXPECT_TRUE(CallerWasShown(MinutesLeft(1)));
+  EXPECT_TRUE(CallerWasShown(kTimeUp));
+  EXPECT_FALSE(CallerWasShown("Inactivity"));
 }
 
 TEST_F(SessionTest, TheSysopsKeysHangUpReturnTheCallerAndChangeTheTimeLeft) {
@@ -178,7 +178,7 @@ TEST_F(SessionTest, ChatRunsTheHookWithChatActiveAndTheKitsChatWhenTheHookLeaves
   AttachConsole().Type("\x1b" "c", 10);
   EXPECT_EQ(WaitForEver(), 3);
   EXPECT_TRUE(sawActive);
-  EXPECT_NE(line->sent().find("Chat mode ended."), std::string::npos);
+  EXPECT_TRUE(CallerWasShown("Chat mode ended."));
 
   // A hook that leaves chatActive set gets the kit's own chat: the sysop's and the caller's
   // lines on both screens, until the sysop presses Escape.
@@ -196,8 +196,8 @@ TEST_F(SessionTest, ChatRunsTheHookWithChatActiveAndTheKitsChatWhenTheHookLeaves
   char after = 0;
   EXPECT_EQ(RunSession([&] { after = DoorGetKey(true); }), -1);
   EXPECT_EQ(after, 'k');
-  EXPECT_NE(line->sent().find("hi"), std::string::npos);
-  EXPECT_NE(line->sent().find("hello"), std::string::npos);
+  EXPECT_TRUE(CallerWasShown("hi"));
+  EXPECT_TRUE(CallerWasShown("hello"));
   EXPECT_FALSE(doorControl.chatActive);
 
   // chatKey 0: the key does nothing.
@@ -426,7 +426,7 @@ TEST_F(SessionTest, TheShellKeyRunsTheHooksAroundTheKitsMessagesAndNeverForARemo
       EXPECT_NE(Log().find("Sysop shell ended"), std::string::npos);
     } else {
       EXPECT_TRUE(events.empty());
-      EXPECT_EQ(line->sent().find("please wait"), std::string::npos);
+      EXPECT_FALSE(CallerWasShown("please wait"));
       EXPECT_NE(Log().find("Sysop shell refused"), std::string::npos);
     }
   }
@@ -463,7 +463,7 @@ TEST_F(SessionTest, TheConsolesShellIsNoIdleTimeButTheCallersTimeRunsOn) {
   EXPECT_EQ(WaitForEver(), 3);
   EXPECT_TRUE(console.started);
   EXPECT_EQ(timeTexts, (std::vector<std::string>{MinutesLeft(1), kTimeUp}));
-  EXPECT_NE(line->sent().find("please wait"), std::string::npos);
+  EXPECT_TRUE(CallerWasShown("please wait"));
 }
 
 TEST_F(SessionTest, ACustomLayoutInTheConfigurationReadsItsFileInBbsDirAheadOfTheBuiltInFormat) {

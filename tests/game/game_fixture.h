@@ -35,13 +35,9 @@ class GameFixture : public testing_support::DoorFixture {
     for (char key : keys) line->Type(std::string(1, key), 1);
   }
 
-  // How often a box's second line was sent to the caller.
+  // How often a box's second line, or a text, came into the caller's view.
   int TimesShown(game::Popup box) const { return Count(game::SpecOf(box).line2); }
-  int Count(std::string_view text) const {
-    int n = 0;
-    for (auto at = line->sent().find(text); at != std::string::npos; at = line->sent().find(text, at + 1)) ++n;
-    return n;
-  }
+  int Count(std::string_view text) const { return TimesCallerWasShown(text); }
 
  private:
   std::optional<testing_support::ScratchWorkingDirectory> scratch_;

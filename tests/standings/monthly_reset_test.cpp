@@ -47,7 +47,7 @@ TEST_F(MonthlyResetTest, ClosesTheMonthRecordsTheWinnerAndDeletesThePlayerFile) 
   EXPECT_EQ(ReadFile("month.scn"), Fixture("month.scn"));
   for (const char* text : {"Monthly Reset", "Last Month's Winner : Ann Example", "Generating Monthly Winners Screen...",
                            "Done!", "Press Any Key To Continue..."})
-    EXPECT_NE(line->sent().find(text), std::string::npos) << text;
+    EXPECT_TRUE(CallerWasShown(text));
 
   // The caller who closed the month is the first of the new one.
   doorControl.callerName = "Bob";
@@ -59,7 +59,7 @@ TEST_F(MonthlyResetTest, TheWinnersNameIsShownAsItStandsEvenWithColourWords) {
   WriteFile("cb-user.dat", Record("", " 1- 2-2027") + Record("Ann `bright red`Example", " 1- 5-2027", 1500));
   SetDate(2027, 2, 3);
   EXPECT_EQ(Reset(), -1);
-  EXPECT_NE(line->sent().find("Last Month's Winner : Ann `bright red`Example"), std::string::npos);
+  EXPECT_TRUE(CallerWasShown("Last Month's Winner : Ann `bright red`Example"));
 }
 
 TEST_F(MonthlyResetTest, WhenAMonthCountsAsNewAndWhatItsEntryHolds) {
@@ -122,7 +122,7 @@ TEST_F(MonthlyResetTest, AFailureWritingTheHistoryScreenKeepsThePlayerFile) {
   std::filesystem::create_directory("month.scn");  // cannot be written
   line->Type("  ", 1);
   EXPECT_EQ(RunSession([] { CheckMonthlyReset(); }), 1);
-  EXPECT_NE(line->sent().find("(MONTH.SCN)"), std::string::npos);
+  EXPECT_TRUE(CallerWasShown("(MONTH.SCN)"));
   EXPECT_EQ(ReadFile("CB-USER.DAT"), month);
   EXPECT_EQ(Entry(ReadFile("MONTH.DAT").value_or(""), 0), "12-2026     " + WinnerLine("Ann", "40"));
 }

@@ -129,12 +129,15 @@ TEST_F(MultiNodeTest, EachNodeShowsTheScoreBoardItWroteWhileAnotherWritesItsOwn)
     }
   });
   ASSERT_TRUE(otherNode.AwaitSignal());
+  // The sessions follow one another on one line: each leaves its board on the caller's screen.
   for (int session = 0; session < 30; ++session) {
-    line->ClearSent();
     RunSession([] { ShowScoreBoard(); });  // the caller hangs up once the board is shown
-    EXPECT_NE(line->sent().find("Ann Example"), std::string::npos);
-    EXPECT_EQ(line->sent().find("ANOTHER NODE"), std::string::npos);
+    const doorkit::Screen screen = CallerScreen();
+    std::string rows;
+    for (int row = 1; row <= doorkit::kScreenRows; ++row) rows += screen.RowText(row);
+    EXPECT_NE(rows.find("Ann Example"), std::string::npos);
   }
+  EXPECT_FALSE(CallerWasShown("ANOTHER NODE"));
   EXPECT_TRUE(otherNode.Finish());
 }
 

@@ -59,12 +59,14 @@ const std::string& FakeLine::sent() const {
 void FakeLine::ClearSent() {
   sent();
   sent_.clear();
+  writeEnds_.clear();
 }
 
 bool FakeLine::Write(std::string_view bytes) {
   ++writeCount_;
   if (hungUp_) return false;
   sent_.append(bytes);
+  writeEnds_.push_back(sent_.size());
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doorkit/seams.h"
 #include "support/fake_clock.h"
@@ -28,6 +29,8 @@ class FakeLine final : public doorkit::Line {
   void ClearSent();
   // How many writes the kit has made to the line (the output it buffers is not yet written).
   int writeCount() const { return writeCount_; }
+  // Where each write ended in sent(): the kit writes what it has at each wait.
+  const std::vector<std::size_t>& writeEnds() const { return writeEnds_; }
   bool hungUp() const { return hungUp_; }
 
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override;
@@ -47,6 +50,7 @@ class FakeLine final : public doorkit::Line {
   std::deque<Event> script_;
   std::int64_t lastScriptedMs_ = 0;
   std::string sent_;
+  std::vector<std::size_t> writeEnds_;
   int writeCount_ = 0;
   bool hungUp_ = false;
   bool dropWhenDrained_ = true;

@@ -1,11 +1,12 @@
-// The one path of bytes to the caller, and the drawing of the local view.
+// The one path of bytes to the caller, and the flush at every wait.
 #include <string>
 
 #include "doorkit/cp437.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/render/render.h"
+#include "doorkit/output/caller_frames.h"
+#include "doorkit/output/local_view.h"
 
 namespace doorkit {
 namespace {
@@ -13,26 +14,6 @@ namespace {
 // Output is buffered so that a screen goes out in few writes; it is sent before every wait,
 // or sooner once this much is waiting.
 constexpr std::size_t kFlushThreshold = 8192;
-
-// What the local console shows next: the program's screen with the status line over it.
-void DrawLocalView() {
-  auto& kit = Kit();
-  if (!kit.console) return;
-  LineState& state = kit.input;
-  Screen view = kit.output.local;
-  DrawStatusLine(view);
-  if (state.localShownKnown && view == state.localShown) return;
-
-  std::string bytes;
-  if (!state.localShownKnown) {
-    bytes = "\x1b[0m\x1b[2J\x1b[H";
-    state.localShown = Screen{};
-  }
-  bytes += RenderDiff(state.localShown, view, Repertoire::kAnsi);
-  state.localShown = view;
-  state.localShownKnown = true;
-  kit.console->Write(kit.console->WantsUtf8() ? cp437::ToUtf8(bytes) : bytes);
-}
 
 }  // namespace
 
@@ -63,14 +44,9 @@ void FlushCaller() {
 }
 
 void FlushOutput() {
+  SendCallerFrame();
   DrawLocalView();
   FlushCaller();
 }
-
-// The local view is compared with what the console shows at every flush, so a change needs
-// no note of its own; drawing stays lazy, never per byte.
-void LocalScreenChanged() {}
-
-void RedrawLocalView() { Kit().input.localShownKnown = false; }
 
 }  // namespace doorkit

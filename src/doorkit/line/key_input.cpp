@@ -7,6 +7,7 @@
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
+#include "doorkit/output/caller_frames.h"
 #include "doorkit/platform/console_link.h"
 #include "doorkit/platform/end_requests.h"
 
@@ -129,6 +130,7 @@ void SetEscapeGap(int milliseconds) {
 
 void SendTerminalQuery(std::string_view query) {
   if (query.find("\x1b[!") != std::string_view::npos) Kit().input.callerFilter.ExpectRipReply();
+  SendCallerFrame();  // the query follows what was drawn before it
   SendToCaller(query);
 }
 

@@ -4,7 +4,7 @@
 
 #include "doorkit/ascii_text.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/output/tracked_output.h"
+#include "doorkit/output/caller_frames.h"
 #include "doorkit/platform/files.h"
 
 namespace doorkit {
@@ -46,9 +46,9 @@ bool DoorSendFile(const char* path) {
     // A DOS end-of-file mark ends the screen (a description record may follow it).
     std::string_view screen(*contents);
     screen = screen.substr(0, screen.find('\x1a'));
-    if (!candidates[i].rip) doorkit::Kit().output.localEmulator.Feed(screen);  // RIP is for the caller only
-    doorkit::SendToCallerTracked(screen);
-    doorkit::LocalScreenChanged();
+    const int length = static_cast<int>(screen.size());
+    if (candidates[i].rip) DoorDisplay(screen.data(), length, false);  // RIP is for the caller only
+    else DoorDisplayEmulated(screen.data(), length, true);
     return true;
   }
   return false;

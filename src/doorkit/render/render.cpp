@@ -66,16 +66,20 @@ std::string AvatarAttribute(unsigned char from, unsigned char to, bool fromKnown
   return out;
 }
 
-// Every attribute change worked out once: the renderer asks for them for every cell it weighs.
-class AttributeTable {
+// Attribute changes worked out once each: the renderer weighs them for every cell it considers.
+// A row of 256 changes is made the first time a starting attribute is met, so that a session
+// keeps only the few rows its colours need.
+class AttributeChanges {
  public:
-  static const AttributeTable& Get() {
-    static const std::unique_ptr<AttributeTable> table(new AttributeTable);
-    return *table;
+  static AttributeChanges& Get() {
+    static AttributeChanges changes;
+    return changes;
   }
-  std::string_view Change(Repertoire repertoire, unsigned char from, unsigned char to, bool known) const {
+  std::string_view Change(Repertoire repertoire, unsigned char from, unsigned char to, bool known) {
     const int r = repertoire == Repertoire::kAnsi ? 0 : 1;
-    const Entry& entry = known ? known_[r][from * 256 + to] : unknown_[r][to];
+    auto& row = rows_[r][known ? from : kUnknownStart];
+    if (!row) row = MakeRow(repertoire, from, known);
+    const Entry& entry = (*row)[to];
     return {entry.bytes.data(), entry.size};
   }
 
@@ -84,25 +88,20 @@ class AttributeTable {
     std::array<char, 15> bytes;  // the longest is ESC [ 0 ; 1 ; 5 ; 3 x ; 4 x m
     unsigned char size;
   };
-  static Entry Make(const std::string& codes) {
-    Entry entry{};
-    entry.size = static_cast<unsigned char>(std::min(codes.size(), entry.bytes.size()));
-    std::copy_n(codes.begin(), entry.size, entry.bytes.begin());
-    return entry;
-  }
-  AttributeTable() {
-    for (int r = 0; r < 2; ++r) {
-      const auto repertoire = r == 0 ? Repertoire::kAnsi : Repertoire::kAvatar;
-      for (int to = 0; to < 256; ++to) {
-        const auto target = static_cast<unsigned char>(to);
-        unknown_[r][to] = Make(AttributeCodes(0, target, repertoire, false));
-        for (int from = 0; from < 256; ++from)
-          known_[r][from * 256 + to] = Make(AttributeCodes(static_cast<unsigned char>(from), target, repertoire, true));
-      }
+  using Row = std::array<Entry, 256>;
+  static constexpr int kUnknownStart = 256;
+
+  static std::unique_ptr<Row> MakeRow(Repertoire repertoire, unsigned char from, bool known) {
+    auto row = std::make_unique<Row>();
+    for (int to = 0; to < 256; ++to) {
+      const std::string codes = AttributeCodes(from, static_cast<unsigned char>(to), repertoire, known);
+      Entry& entry = (*row)[static_cast<std::size_t>(to)];
+      entry.size = static_cast<unsigned char>(std::min(codes.size(), entry.bytes.size()));
+      std::copy_n(codes.begin(), entry.size, entry.bytes.begin());
     }
+    return row;
   }
-  std::array<std::array<Entry, 256 * 256>, 2> known_;
-  std::array<std::array<Entry, 256>, 2> unknown_;
+  std::array<std::array<std::unique_ptr<Row>, 257>, 2> rows_;
 };
 
 // The terminal as the bytes so far leave it, and the bytes.
@@ -262,7 +261,7 @@ class Painter {
     return static_cast<int>(AttributeChange(attribute_, to, attributeKnown_).size());
   }
   std::string_view AttributeChange(unsigned char from, unsigned char to, bool known) const {
-    return AttributeTable::Get().Change(repertoire_, from, to, known);
+    return AttributeChanges::Get().Change(repertoire_, from, to, known);
   }
   void SetAttribute(unsigned char to) {
     out_ += AttributeChange(attribute_, to, attributeKnown_);
@@ -292,7 +291,7 @@ class Painter {
   int StepCost(Step step, int n) const {
     switch (step) {
       case Step::kNone: return 0;
-      case Step::kLineFeeds:
+      case Step::kLineFeeds: return 2 * n;
       case Step::kBackspaces: return n;
       case Step::kReturn: return 1 + (n > 0 ? StepCost(Step::kForward, n) : 0);
       default:
@@ -305,7 +304,7 @@ class Painter {
     const bool ansi = repertoire_ == Repertoire::kAnsi;
     switch (step) {
       case Step::kNone: return {};
-      case Step::kLineFeeds: return std::string(static_cast<std::size_t>(n), '\n');
+      case Step::kLineFeeds: return Repeat("\r\n", n);
       case Step::kBackspaces: return std::string(static_cast<std::size_t>(n), '\b');
       case Step::kReturn: return "\r" + (n > 0 ? StepBytes(Step::kForward, n) : std::string());
       case Step::kDown: return ansi ? AnsiStep(n, 'B') : Repeat(std::string{kAvatarLead, '\x04'}, n);
@@ -319,8 +318,8 @@ class Painter {
   std::string AbsoluteMove(int row, int column) const { return CursorPositionCodes(repertoire_, row, column); }
 
   // The cheapest way from the cursor to (row, column): absolute, or a vertical step followed
-  // by a horizontal one. Line feeds go only with a carriage return, as terminals differ on
-  // the column a line feed leaves.
+  // by a horizontal one. Line feeds go only after a carriage return (CR LF, the row end every
+  // terminal and BBS layer takes alike), as terminals differ on the column a bare one leaves.
   std::string MoveBytes(int row, int column, bool forCharacter) const {
     if (cursorKnown_ && row == row_ && column == column_ && (!wrapPending_ || forCharacter)) return {};
     if (!cursorKnown_ || wrapPending_) return AbsoluteMove(row, column);
@@ -328,7 +327,7 @@ class Painter {
                                                                  : 3 + (row != 1 || column != 1 ? static_cast<int>(Number(row).size()) : 0) +
                                                                        (column != 1 ? 1 + static_cast<int>(Number(column).size()) : 0);
     const int dr = row - row_, dc = column - column_;
-    std::array<std::pair<Step, bool>, 2> verticals{};  // the step, and whether it needs a return
+    std::array<std::pair<Step, bool>, 2> verticals{};  // the step, and whether it ends in column 1
     int verticalCount = 0;
     if (dr == 0) verticals[verticalCount++] = {Step::kNone, false};
     if (dr > 0) verticals[verticalCount++] = {Step::kLineFeeds, true}, verticals[verticalCount++] = {Step::kDown, false};
@@ -344,8 +343,11 @@ class Painter {
         const int cost = verticalCost + StepCost(horizontal, n);
         if (cost < bestCost) bestCost = cost, best = Move{vertical, std::abs(dr), horizontal, n}, relative = true;
       };
+      if (needsReturn) {
+        consider(column > 1 ? Step::kForward : Step::kNone, column - 1);
+        continue;
+      }
       consider(Step::kReturn, column - 1);
-      if (needsReturn) continue;
       if (dc == 0) consider(Step::kNone, 0);
       if (dc > 0) consider(Step::kForward, dc);
       if (dc < 0) consider(Step::kBackspaces, -dc), consider(Step::kBack, -dc);
@@ -442,11 +444,15 @@ std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire rep
   lastRow = std::min(lastRow, kScreenRows);
   Painter painter(shown, wanted, repertoire, start);
   painter.SetLineWrap(wanted.lineWrap);
-  Painter best = Draw(painter, wanted, firstRow, lastRow);
-  if (firstRow == 1 && lastRow == kScreenRows) {
+  const auto clearedFirst = [&] {
     Painter cleared = painter;
     cleared.ClearScreen(CommonBlank(wanted));
-    cleared = Draw(cleared, wanted, firstRow, lastRow);
+    return Draw(cleared, wanted, 1, kScreenRows);
+  };
+  if (!start.screenKnown) return clearedFirst().bytes();
+  Painter best = Draw(painter, wanted, firstRow, lastRow);
+  if (firstRow == 1 && lastRow == kScreenRows) {
+    Painter cleared = clearedFirst();
     if (cleared.size() < best.size()) best = cleared;
   }
   return best.bytes();
