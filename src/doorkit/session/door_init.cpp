@@ -173,6 +173,8 @@ void ApplyCommandLine() {
   if (o.baudRate) doorControl.baudRate = *o.baudRate;
   if (o.graphics) doorControl.userAnsi = *o.graphics;
   if (o.utf8) doorControl.userUtf8 = *o.utf8;
+  if (o.htmlBulletin) doorControl.htmlBulletin = *o.htmlBulletin;
+  if (o.jsonBulletin) doorControl.jsonBulletin = *o.jsonBulletin;
   // The same caller under every drop file a BBS writes: the handle, where one is known.
   if (o.alias && !doorControl.callerHandle.empty()) doorControl.callerName = doorControl.callerHandle.view();
 }
@@ -215,6 +217,8 @@ TransportChoice ChooseTransport(const std::optional<DropFileInfo>& drop) {
   if (o.socketDescriptor) choice = ChooseSocketOrStdio(*o.socketDescriptor, telnet);
   else if (drop && drop->commHandle && *drop->commHandle > 0 && (drop->commType == 0 || drop->commType == 2))
     choice = ChooseSocketOrStdio(*drop->commHandle, telnet);
+  else if (drop && drop->commHandle && *drop->commHandle > 0 && drop->commType == 1)
+    choice = ChooseSerialHandle(*drop->commHandle);
   else if (o.telnetServer && StandardInputIsSocket()) {
     choice.kind = TransportKind::kSocket;
     choice.socketDescriptor = 0;
@@ -233,7 +237,9 @@ std::string TransportText(const TransportChoice& choice) {
       return "socket " + std::to_string(choice.socketDescriptor) +
              (choice.telnetServer ? " (telnet server)" : (choice.telnet ? " (telnet)" : " (no telnet)"));
     case TransportKind::kConnect: return "connected to " + choice.connectAddress + " (no telnet)";
-    case TransportKind::kSerial: return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
+    case TransportKind::kSerial:
+      if (choice.serialHandle > 0) return "serial handle " + std::to_string(choice.serialHandle);
+      return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
   }
   return "";
 }
