@@ -143,7 +143,7 @@ class ConnectBack(Scratch):
                 screen.wait_for("Press Any Key To Continue", True)
                 bbs.close()  # the caller hangs up
                 self.assertEqual(wait_exit(door), 1)
-                self.assertIn("connected to " + address, self.log())
+                self.assertIn("connection back to " + address, self.log())
                 self.assertIn("Carrier lost", self.log())
                 door.stderr.close()
 

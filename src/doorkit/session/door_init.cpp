@@ -236,7 +236,7 @@ std::string TransportText(const TransportChoice& choice) {
     case TransportKind::kSocket:
       return "socket " + std::to_string(choice.socketDescriptor) +
              (choice.telnetServer ? " (telnet server)" : (choice.telnet ? " (telnet)" : " (no telnet)"));
-    case TransportKind::kConnect: return "connected to " + choice.connectAddress + " (no telnet)";
+    case TransportKind::kConnect: return "connection back to " + choice.connectAddress + " (no telnet)";
     case TransportKind::kSerial:
       if (choice.serialHandle > 0) return "serial handle " + std::to_string(choice.serialHandle);
       return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
