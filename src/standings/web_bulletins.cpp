@@ -110,9 +110,8 @@ std::string HtmlBulletinText(const StandingsTable& table, const std::tm& written
       "<meta name=\"viewport\" content=\"width=device-width\">\n"
       "<title>Cubeclimber: the top ten of " + MonthText(written) + "</title>\n"
       "<style>\n"
-      "body { background: #000000; margin: 1em; }\n"
-      "pre { font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", monospace; font-size: 16px; line-height: 1.15;"
-      " margin: 0; }\n";
+      "body { background: #000000; margin: 1em; font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", monospace; }\n"
+      "pre { font-family: inherit; font-size: 16px; line-height: normal; margin: 0; }\n";
   for (std::size_t i = 0; i < kPalette.size(); ++i) out += ".f" + std::to_string(i) + " { color: " + std::string(kPalette[i]) + "; }\n";
   for (std::size_t i = 0; i < 8; ++i) out += ".b" + std::to_string(i) + " { background: " + std::string(kPalette[i]) + "; }\n";
   out += "</style>\n</head>\n<body>\n<pre>\n";

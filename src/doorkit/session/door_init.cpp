@@ -141,18 +141,6 @@ void ApplyDropFile(const DropFileInfo& d) {
   Kit().session.callerRows = sane(d.screenRows, 1000);
 }
 
-// The door's screens need 80 x 25; a caller's screen that the drop file says is smaller is
-// worth a line in the log when a caller reports a broken picture.
-std::string CallerScreenText() {
-  const SessionState& s = Kit().session;
-  if (!s.callerColumns && !s.callerRows) return "";
-  const auto size = [](int n) { return n ? std::to_string(n) : std::string("?"); };
-  std::string text = size(s.callerColumns) + " x " + size(s.callerRows);
-  if ((s.callerColumns && s.callerColumns < kScreenColumns) || (s.callerRows && s.callerRows < kScreenRows))
-    text += ", smaller than the door's 80 x 25";
-  return text;
-}
-
 void ApplyConfiguration() {
   const config::KitSettings& s = Kit().session.settings;
   if (s.sysopName && !s.sysopName->empty()) doorControl.sysopFullName = *s.sysopName;
@@ -236,7 +224,7 @@ std::string TransportText(const TransportChoice& choice) {
     case TransportKind::kSocket:
       return "socket " + std::to_string(choice.socketDescriptor) +
              (choice.telnetServer ? " (telnet server)" : (choice.telnet ? " (telnet)" : " (no telnet)"));
-    case TransportKind::kConnect: return "connected to " + choice.connectAddress + " (no telnet)";
+    case TransportKind::kConnect: return "connection back to " + choice.connectAddress + " (no telnet)";
     case TransportKind::kSerial:
       if (choice.serialHandle > 0) return "serial handle " + std::to_string(choice.serialHandle);
       return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
@@ -279,6 +267,16 @@ void AskCallerName() {
 }
 
 }  // namespace
+
+std::string CallerScreenText() {
+  const SessionState& s = Kit().session;
+  if (!s.callerColumns && !s.callerRows) return "";
+  const auto size = [](int n) { return n ? std::to_string(n) : std::string("?"); };
+  std::string text = size(s.callerColumns) + " x " + size(s.callerRows);
+  if ((s.callerColumns && s.callerColumns < kScreenColumns) || (s.callerRows && s.callerRows < kScreenRows))
+    text += ", smaller than the door's 80 x 25";
+  return text;
+}
 
 std::string SysopConsoleName(int node) { return "door" + std::to_string(node) + ".sock"; }
 
