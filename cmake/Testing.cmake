@@ -1,4 +1,14 @@
-find_package(GTest REQUIRED)
+# A cross build compiles GoogleTest from its sources (CUBE_GTEST_SOURCE_DIR) for the target.
+if(CUBE_GTEST_SOURCE_DIR)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${CUBE_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(NOT TARGET GTest::gtest)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 # cube_test(NAME SOURCES... LIBS ...): one GoogleTest executable, its cases registered with CTest.

@@ -7,6 +7,7 @@
 // (background * 16 + foreground).
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "doorkit/fixed_text.h"
 #include "doorkit/keys.h"
@@ -70,6 +71,11 @@ struct DoorControl {
   DoorKey chatKey = doorkey::Alt('C');
   int inactivitySeconds = 200;  // 0: no inactivity limit
   bool statusLineOn = true;
+
+  // Where the program also writes its standings for the web (-HTMLBULLETIN, -JSONBULLETIN);
+  // empty: not written.
+  std::string htmlBulletin;
+  std::string jsonBulletin;
 
   // Which side the last key read came from: true the local keyboard (or sysop console).
   bool lastInputLocal = false;

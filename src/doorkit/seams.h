@@ -5,12 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "doorkit/platform/wait.h"
 
 namespace doorkit {
+
+// A terminal's size in characters.
+struct WindowSize {
+  int columns;
+  int rows;
+};
 
 // Bytes to and from the caller, as they travel on the line.
 class Line {
@@ -25,6 +32,8 @@ class Line {
   virtual void HangUp() = 0;
   // What becomes ready when input arrives, or kNoWaitHandle.
   virtual WaitHandle InputHandle() const = 0;
+  // The caller's window, where the line has learnt it (a telnet client's window size).
+  virtual std::optional<WindowSize> CallerWindow() const { return std::nullopt; }
 };
 
 // The sysop's side: the local terminal or an attached sysop console.

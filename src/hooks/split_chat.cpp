@@ -30,8 +30,8 @@ constexpr std::array<HalfLayout, 2> kLayout{{{0x74, 1, 11}, {0x71, 13, 23}}};
 struct ChatHalf {
   int16_t row = 1;
   int16_t column = 1;
-  int16_t wordLength = 0;             // characters typed since the last space, Enter or wrap
-  std::array<char, 81> word{};        // those characters (at most 78)
+  int16_t wordLength = 0;       // characters typed since the last space, Enter or wrap
+  std::array<char, 81> word{};  // those characters (at most 78)
 };
 
 // The one chat of the program, from the sysop's chat key to the sysop's Escape.

@@ -5,6 +5,7 @@
 #include "doorkit/door.h"
 #include "standings/player_record.h"
 #include "standings/score_files.h"
+#include "standings/web_bulletins.h"
 
 namespace standings {
 namespace {
@@ -18,6 +19,22 @@ std::unique_ptr<common::SharedFile> OpenBulletin(const FixedText<79>& path) {
   common::OpenResult opened = common::OpenWithRetry(path.view(), "wt");
   if (!opened) common::FatalFileError(path.c_str());
   return std::move(opened.file);
+}
+
+// The web bulletins are written where -HTMLBULLETIN and -JSONBULLETIN name them.
+void WriteWebBulletin(const std::string& path, const std::string& text) {
+  if (path.empty()) return;
+  common::OpenResult opened = common::OpenWithRetry(path, "wb");
+  if (!opened) common::FatalFileError(path.c_str());
+  opened.file->Write(text);
+  opened.file->Close();
+}
+
+void WriteWebBulletins(const StandingsTable& table) {
+  doorkit::Clock& clock = DoorClock();
+  const std::tm now = clock.ToLocal(clock.Now());
+  WriteWebBulletin(doorControl.htmlBulletin, HtmlBulletinText(table, now));
+  WriteWebBulletin(doorControl.jsonBulletin, JsonBulletinText(table, now));
 }
 
 void WaitForKey() {
@@ -57,6 +74,7 @@ void ShowScoreBoard() {
     ansiBulletin->Write(AnsiBulletinText(table));
     ansiBulletin->Close();
   }
+  WriteWebBulletins(table);
 
   DoorSendFile(kScoresFile);
   scores.file->Delete();

@@ -1,9 +1,10 @@
-// The rules of the editor's settings: what the keyword hook keeps, option D's limit, option G's
-// derived name and CBCFG.SAV's slots.
+// The command line and the rules of the editor's settings: what the keyword hook keeps,
+// option D's limit, option G's derived name and CBCFG.SAV's slots.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "cfgtool/config_module.h"
 #include "cfgtool/editor_settings.h"
 #include "cfgtool/menu_options.h"
 #include "cfgtool/save_file.h"
@@ -127,6 +128,23 @@ TEST(SaveFileSlots, DamagedFilesGiveTextsWithinTheirSlots) {
   EXPECT_EQ(read.bbsDir.view(), std::string(61, 'x'));
   EXPECT_EQ(read.node, "7");
   EXPECT_EQ(read.lockedBps, "2400");
+}
+
+TEST(CommandLine, WithoutANameOrWithOneTooLongNothingStarts) {
+  char program[] = "cbcfg";
+  std::string longName(80, 'x');
+  char* none[] = {program, nullptr};
+  char* tooLong[] = {program, longName.data(), nullptr};
+
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunConfigModule(1, none), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "\nCBCFG.EXE requires a configuration file to be specified.  Example:\n\n"
+            "\"CBCFG CUBECLMB.CFG\"    will load CUBECLMB.CFG.\n");
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunConfigModule(2, tooLong), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "cbcfg: the configuration file's name is longer than 79 characters.\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,8 @@ TEST(TelnetCodec, AnswersTheCallersRequestsOnce) {
 }
 
 TEST(TelnetCodec, AsTheServerEndAsksForCharacterModeAndTakesTheAnswersWithoutLooping) {
-  const std::string asked = S({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, SGA, IAC, DO, BINARY});
+  const std::string asked =
+      S({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, SGA, IAC, DO, BINARY, IAC, DO, NAWS});
   struct Case {
     const char* name;
     std::string answers;
@@ -118,6 +120,37 @@ TEST(TelnetCodec, AsTheServerEndAsksForCharacterModeAndTakesTheAnswersWithoutLoo
     codec.StartServing(requests);
     EXPECT_EQ(requests, "") << c.name << ": asked once";
     EXPECT_EQ(Decode(codec, {c.answers}).replies, c.replies) << c.name;
+  }
+}
+
+TEST(TelnetCodec, TheServerEndLearnsTheCallersWindow) {
+  struct Case {
+    const char* name;
+    bool serving;
+    std::string reads;
+    std::optional<WindowSize> window;
+  };
+  const Case cases[] = {
+      {"80 x 24", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE}), WindowSize{80, 24}},
+      {"a 255 doubled", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, IAC, IAC, 0, 25, IAC, SE}), WindowSize{255, 25}},
+      {"resized", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE, IAC, SB, NAWS, 0, 120, 0, 40, IAC, SE}),
+       WindowSize{120, 40}},
+      {"too short", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, IAC, SE}), std::nullopt},
+      {"refused", true, S({IAC, WONT, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE}), std::nullopt},
+      {"not asked for", false, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE}), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    TelnetCodec codec;
+    std::string requests;
+    if (c.serving) codec.StartServing(requests);
+    const Decoded out = Decode(codec, {c.reads});
+    EXPECT_EQ(out.data, "") << c.name;
+    const auto window = codec.CallerWindow();
+    ASSERT_EQ(window.has_value(), c.window.has_value()) << c.name;
+    if (window) {
+      EXPECT_EQ(window->columns, c.window->columns) << c.name;
+      EXPECT_EQ(window->rows, c.window->rows) << c.name;
+    }
   }
 }
 

@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "doorkit/door.h"
@@ -26,6 +28,7 @@
 #include "doorkit/platform/transports.h"
 #include "support/door_fixture.h"
 #include "support/pseudo_terminal.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -175,7 +178,7 @@ TEST(Transports, ConnectBackTakesLoopbackPortsAndLocalSocketsOnly) {
 struct Listener {
   int descriptor = -1;
   std::string address;
-  std::string directory;
+  std::unique_ptr<testing_support::ScratchDirectory> directory;
 
   static Listener Tcp() {
     Listener l;
@@ -192,9 +195,8 @@ struct Listener {
   }
   static Listener Unix() {
     Listener l;
-    char pattern[] = "/tmp/cube-connect-XXXXXX";
-    l.directory = ::mkdtemp(pattern);
-    l.address = l.directory + "/exec.sock";
+    l.directory = std::make_unique<testing_support::ScratchDirectory>("cube-connect");
+    l.address = l.directory->Path("exec.sock");
     l.descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -203,12 +205,11 @@ struct Listener {
     EXPECT_EQ(::listen(l.descriptor, 1), 0);
     return l;
   }
+  Listener() = default;
+  Listener(Listener&& other) noexcept
+      : descriptor(std::exchange(other.descriptor, -1)), address(other.address), directory(std::move(other.directory)) {}
   ~Listener() {
-    ::close(descriptor);
-    if (!directory.empty()) {
-      ::unlink(address.c_str());
-      ::rmdir(directory.c_str());
-    }
+    if (descriptor >= 0) ::close(descriptor);
   }
 };
 

@@ -12,15 +12,18 @@
 Each door runs in a scratch working directory.
 """
 import codecs
+import fcntl
 import os
 import pty
 import select
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -143,7 +146,7 @@ class ConnectBack(Scratch):
                 screen.wait_for("Press Any Key To Continue", True)
                 bbs.close()  # the caller hangs up
                 self.assertEqual(wait_exit(door), 1)
-                self.assertIn("connected to " + address, self.log())
+                self.assertIn("connection back to " + address, self.log())
                 self.assertIn("Carrier lost", self.log())
                 door.stderr.close()
 
@@ -171,6 +174,7 @@ class TelnetServer(Scratch):
         if pid == 0:
             os.execvpe("telnet", ["telnet", "127.0.0.1", str(server.getsockname()[1])],
                        dict(os.environ, TERM="ansi"))
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.addCleanup(os.close, terminal)
         self.addCleanup(lambda: os.kill(pid, signal.SIGKILL) if os.waitpid(pid, os.WNOHANG) == (0, 0) else None)
         caller, _ = server.accept()
@@ -196,6 +200,7 @@ class TelnetServer(Scratch):
         self.assertEqual(wait_exit(door), 0)
         screen.wait_for("closed by foreign host", True)
         self.assertIn("(telnet server)", self.log())
+        self.assertIn("The caller's window is 80 x 25", self.log())  # told by the client
 
 
 class SynchronetHangUp(Scratch):

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/session/session_internal.h"
 #include "hooks_fixture.h"
 
 namespace {
@@ -81,14 +82,19 @@ TEST_F(SplitChatTest, WordsWrapBackspaceAndSpaceFollowTheLineRules) {
   }
 }
 
+// For ANSI callers and for AVATAR callers, whose terminal scrolls the half itself.
 TEST_F(SplitChatTest, AFullHalfScrollsByTwoLinesAndLeavesHeaderAndOtherHalfAlone) {
   struct Side {
     bool sysop;
     int top, bottom;
+    bool avatar;
   };
-  for (const Side side : {Side{false, 1, 11}, Side{true, 13, 23}}) {
+  for (const Side side : {Side{false, 1, 11, false}, Side{true, 13, 23, false}, Side{false, 1, 11, true},
+                          Side{true, 13, 23, true}}) {
     TearDown();
     SetUp();
+    doorControl.userAnsi = !side.avatar;
+    doorControl.userAvatar = side.avatar;
     StartChat(0);
     const auto type = [&](const std::string& keys, std::int64_t at) { side.sysop ? Sysop(keys, at) : Caller(keys, at); };
     const auto typeOther = [&](const std::string& keys, std::int64_t at) {
@@ -108,6 +114,23 @@ TEST_F(SplitChatTest, AFullHalfScrollsByTwoLinesAndLeavesHeaderAndOtherHalfAlone
     EXPECT_EQ(Text(screen, 12), " Top : Jane Caller    Bottom : Sam Sysop");
     EXPECT_TRUE(SameCells(CallerScreen(), screen, 23));
   }
+}
+
+// The box keeps the cursor and colour it found, so the chat's next character lands where it
+// belongs and in its half's colour.
+TEST_F(SplitChatTest, ATimeBoxOverTheChatLeavesItGoingWhereItWas) {
+  doorkit::StartSessionTime(3 * 60 + 1);  // the minutes-left box comes after one second
+  StartChat(0);
+  Caller("ab", 100);
+  Caller("c", 9500);
+  EXPECT_EQ(RunUntilHangUp(10000), 1);
+  EXPECT_NE(line->sent().find("3 minute(s) remaining"), std::string::npos);
+  const doorkit::Screen& screen = LocalScreen();
+  EXPECT_TRUE(ShowsText(screen, 1, 1, "abc", kCallerColour));
+  EXPECT_TRUE(ShowsText(screen, 11, 1, std::string(80, ' '), kCallerColour));
+  EXPECT_EQ(Text(screen, 12), " Top : Jane Caller    Bottom : Sam Sysop");
+  EXPECT_TRUE(ShowsText(screen, 13, 1, std::string(80, ' '), kCallerColour));
+  EXPECT_TRUE(SameCells(CallerScreen(), screen, 23));
 }
 
 TEST_F(SplitChatTest, HeaderLongerThanTheRowRunsOnIntoTheNextRow) {

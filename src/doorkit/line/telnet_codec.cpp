@@ -14,12 +14,11 @@ constexpr unsigned char kSe = 240;
 constexpr unsigned char kBinary = 0;
 constexpr unsigned char kEcho = 1;
 constexpr unsigned char kSuppressGoAhead = 3;
+constexpr unsigned char kWindowSize = 31;
 
 bool DoorMayDo(unsigned char option) {
   return option == kBinary || option == kEcho || option == kSuppressGoAhead;
 }
-// The door echoes, so the caller's terminal must not.
-bool CallerMayDo(unsigned char option) { return option == kBinary || option == kSuppressGoAhead; }
 
 void Send(std::string& replies, unsigned char verb, unsigned char option) {
   replies.push_back(static_cast<char>(kIac));
@@ -74,18 +73,39 @@ void TelnetCodec::Decode(std::span<const unsigned char> in, std::string& data, s
         break;
 
       case State::kSub:
-        if (byte == kIac)
+        if (byte == kIac) {
           state_ = State::kSubCommand;
-        else if (++subLength_ > kMaxSubNegotiation)
-          state_ = State::kData;
+          break;
+        }
+        if (subLength_ < sub_.size()) sub_[subLength_] = byte;
+        if (++subLength_ > kMaxSubNegotiation) state_ = State::kData;
         break;
 
       case State::kSubCommand:
         // IAC SE ends it; IAC IAC is a 255 inside it; anything else is broken, and ends it too.
-        state_ = byte == kSe ? State::kData : (byte == kIac ? State::kSub : State::kData);
+        if (byte == kIac) {
+          if (subLength_ < sub_.size()) sub_[subLength_] = byte;
+          ++subLength_;
+          state_ = State::kSub;
+          break;
+        }
+        if (byte == kSe) EndSubNegotiation();
+        state_ = State::kData;
         break;
     }
   }
+}
+
+// The door echoes, so the caller's terminal must not; the window size is asked for only by
+// the server end.
+bool TelnetCodec::CallerMayDo(unsigned char option) const {
+  return option == kBinary || option == kSuppressGoAhead || (option == kWindowSize && serving_);
+}
+
+// IAC SB NAWS columns rows IAC SE, each a 16-bit number, high byte first.
+void TelnetCodec::EndSubNegotiation() {
+  if (subLength_ != 5 || sub_[0] != kWindowSize || caller_[kWindowSize] != Option::kYes) return;
+  window_ = WindowSize{sub_[1] * 256 + sub_[2], sub_[3] * 256 + sub_[4]};
 }
 
 // Answers a request that changes an option's state, and takes an answer to the door's own
@@ -118,12 +138,13 @@ void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
 }
 
 void TelnetCodec::StartServing(std::string& requests) {
+  serving_ = true;
   for (const unsigned char option : {kEcho, kSuppressGoAhead, kBinary}) {
     if (door_[option] != Option::kNo) continue;
     door_[option] = Option::kWantYes;
     Send(requests, kWill, option);
   }
-  for (const unsigned char option : {kSuppressGoAhead, kBinary}) {
+  for (const unsigned char option : {kSuppressGoAhead, kBinary, kWindowSize}) {
     if (caller_[option] != Option::kNo) continue;
     caller_[option] = Option::kWantYes;
     Send(requests, kDo, option);

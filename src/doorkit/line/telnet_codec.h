@@ -7,9 +7,12 @@
 // never loop. CR NUL and CR LF arrive as one CR. On the way out 0xFF is doubled. Pure: no I/O.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "doorkit/seams.h"
 
 namespace doorkit {
 
@@ -18,9 +21,11 @@ class TelnetCodec {
   // Appends the caller's data in `in` to `data`, and the answers to send back to `replies`.
   void Decode(std::span<const unsigned char> in, std::string& data, std::string& replies);
   // As the server end: asks the caller's client for character mode (the door will echo and
-  // suppress go-ahead, and asks the client to suppress go-ahead) and for binary both ways.
-  // Appends the requests to `requests`.
+  // suppress go-ahead, and asks the client to suppress go-ahead), for binary both ways and for
+  // its window size. Appends the requests to `requests`.
   void StartServing(std::string& requests);
+  // The caller's window as the client last reported it (window size option), if it has.
+  std::optional<WindowSize> CallerWindow() const { return window_; }
   // Appends `bytes` to `out` with every 0xFF doubled.
   static void Encode(std::string_view bytes, std::string& out);
 
@@ -34,11 +39,16 @@ class TelnetCodec {
   enum class Option : unsigned char { kNo, kYes, kWantNo, kWantYes };
 
   void Negotiate(unsigned char option, std::string& replies);
+  bool CallerMayDo(unsigned char option) const;
+  void EndSubNegotiation();
 
   State state_ = State::kData;
   unsigned char verb_ = 0;
   bool afterCr_ = false;
   std::size_t subLength_ = 0;
+  std::array<unsigned char, 5> sub_{};  // the option and the first bytes of a sub-negotiation
+  bool serving_ = false;
+  std::optional<WindowSize> window_;
   std::array<Option, 256> door_{};    // options the door does
   std::array<Option, 256> caller_{};  // options the caller does
 };

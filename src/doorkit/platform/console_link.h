@@ -17,7 +17,8 @@ namespace doorkit {
 int RunConsoleClient(const std::string& path);
 
 // The door's side. Listens at `path`; false, with a line in the log, when it cannot (another
-// door is). The name is removed by StopListeningForSysopConsole.
+// door is), and false where the door's console window is the sysop's view (Windows). The name
+// is removed by StopListeningForSysopConsole.
 bool ListenForSysopConsole(const std::string& path);
 // Whether the door listens.
 bool ListeningForSysopConsole();
@@ -26,8 +27,6 @@ WaitHandle SysopConsoleListener();
 // A console of the door's own user that is waiting to attach, or null when none is. One of
 // another user is refused here (and logged).
 std::unique_ptr<Console> AcceptSysopConsole();
-// Whether a console that AcceptSysopConsole gave has gone away.
-bool SysopConsoleEnded(const Console& console);
 void StopListeningForSysopConsole();
 
 }  // namespace doorkit

@@ -17,12 +17,17 @@ struct TransportChoice {
   bool telnet = true;         // kSocket: the socket carries telnet (IAC) and the door speaks it
   bool telnetServer = false;  // kSocket with telnet: the door starts the negotiation too
   std::string connectAddress;  // kConnect: the BBS's loopback port or local socket (raw)
-  std::string serialDevice;   // kSerial: e.g. /dev/ttyS0
+  std::string serialDevice;   // kSerial: e.g. /dev/ttyS0, COM1
+  int serialHandle = -1;      // kSerial: a COM port the BBS opened and passed (Windows)
   long baudRate = 0;          // kSerial
 };
 
 // kSocket only when `descriptor` is a socket; otherwise kStdio.
 TransportChoice ChooseSocketOrStdio(int descriptor, bool telnet);
+
+// kSerial on the COM port `handle` that a BBS passes in DOOR32.SYS (comm type 1) where
+// handles are passed on (Windows); elsewhere the caller is on standard input and output.
+TransportChoice ChooseSerialHandle(int handle);
 
 // Whether standard input is a socket (a door started by inetd or a systemd socket unit).
 bool StandardInputIsSocket();

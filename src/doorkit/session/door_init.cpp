@@ -141,18 +141,6 @@ void ApplyDropFile(const DropFileInfo& d) {
   Kit().session.callerRows = sane(d.screenRows, 1000);
 }
 
-// The door's screens need 80 x 25; a caller's screen that the drop file says is smaller is
-// worth a line in the log when a caller reports a broken picture.
-std::string CallerScreenText() {
-  const SessionState& s = Kit().session;
-  if (!s.callerColumns && !s.callerRows) return "";
-  const auto size = [](int n) { return n ? std::to_string(n) : std::string("?"); };
-  std::string text = size(s.callerColumns) + " x " + size(s.callerRows);
-  if ((s.callerColumns && s.callerColumns < kScreenColumns) || (s.callerRows && s.callerRows < kScreenRows))
-    text += ", smaller than the door's 80 x 25";
-  return text;
-}
-
 void ApplyConfiguration() {
   const config::KitSettings& s = Kit().session.settings;
   if (s.sysopName && !s.sysopName->empty()) doorControl.sysopFullName = *s.sysopName;
@@ -173,6 +161,8 @@ void ApplyCommandLine() {
   if (o.baudRate) doorControl.baudRate = *o.baudRate;
   if (o.graphics) doorControl.userAnsi = *o.graphics;
   if (o.utf8) doorControl.userUtf8 = *o.utf8;
+  if (o.htmlBulletin) doorControl.htmlBulletin = *o.htmlBulletin;
+  if (o.jsonBulletin) doorControl.jsonBulletin = *o.jsonBulletin;
   // The same caller under every drop file a BBS writes: the handle, where one is known.
   if (o.alias && !doorControl.callerHandle.empty()) doorControl.callerName = doorControl.callerHandle.view();
 }
@@ -215,6 +205,8 @@ TransportChoice ChooseTransport(const std::optional<DropFileInfo>& drop) {
   if (o.socketDescriptor) choice = ChooseSocketOrStdio(*o.socketDescriptor, telnet);
   else if (drop && drop->commHandle && *drop->commHandle > 0 && (drop->commType == 0 || drop->commType == 2))
     choice = ChooseSocketOrStdio(*drop->commHandle, telnet);
+  else if (drop && drop->commHandle && *drop->commHandle > 0 && drop->commType == 1)
+    choice = ChooseSerialHandle(*drop->commHandle);
   else if (o.telnetServer && StandardInputIsSocket()) {
     choice.kind = TransportKind::kSocket;
     choice.socketDescriptor = 0;
@@ -232,8 +224,10 @@ std::string TransportText(const TransportChoice& choice) {
     case TransportKind::kSocket:
       return "socket " + std::to_string(choice.socketDescriptor) +
              (choice.telnetServer ? " (telnet server)" : (choice.telnet ? " (telnet)" : " (no telnet)"));
-    case TransportKind::kConnect: return "connected to " + choice.connectAddress + " (no telnet)";
-    case TransportKind::kSerial: return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
+    case TransportKind::kConnect: return "connection back to " + choice.connectAddress + " (no telnet)";
+    case TransportKind::kSerial:
+      if (choice.serialHandle > 0) return "serial handle " + std::to_string(choice.serialHandle);
+      return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
   }
   return "";
 }
@@ -273,6 +267,16 @@ void AskCallerName() {
 }
 
 }  // namespace
+
+std::string CallerScreenText() {
+  const SessionState& s = Kit().session;
+  if (!s.callerColumns && !s.callerRows) return "";
+  const auto size = [](int n) { return n ? std::to_string(n) : std::string("?"); };
+  std::string text = size(s.callerColumns) + " x " + size(s.callerRows);
+  if ((s.callerColumns && s.callerColumns < kScreenColumns) || (s.callerRows && s.callerRows < kScreenRows))
+    text += ", smaller than the door's 80 x 25";
+  return text;
+}
 
 std::string SysopConsoleName(int node) { return "door" + std::to_string(node) + ".sock"; }
 

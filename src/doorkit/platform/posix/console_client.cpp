@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "doorkit/cp437.h"
-#include "doorkit/platform/posix/console_messages.h"
+#include "doorkit/platform/console_messages.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 #include "doorkit/platform/sysop_shell.h"
 

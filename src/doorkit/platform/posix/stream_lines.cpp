@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "doorkit/line/telnet_codec.h"
+#include "doorkit/line/telnet_line.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 #include "doorkit/platform/posix/posix_lines.h"
 #include "doorkit/platform/posix/terminal_mode.h"
@@ -82,15 +82,10 @@ void CloseDescriptor(int descriptor) {
   ::close(null);
 }
 
+// The socket's raw bytes; telnet, where the socket carries it, is layered on top.
 class SocketLine final : public Line {
  public:
-  SocketLine(int descriptor, bool telnet, bool telnetServer) : descriptor_(descriptor), telnet_(telnet) {
-    if (!telnet_ || !telnetServer) return;
-    std::string requests;
-    codec_.StartServing(requests);
-    // A caller already gone shows at the first read.
-    WriteToLine(descriptor_, requests, true);
-  }
+  explicit SocketLine(int descriptor) : descriptor_(descriptor) {}
   ~SocketLine() override {
     if (descriptor_ >= 0) CloseDescriptor(descriptor_);
   }
@@ -98,45 +93,12 @@ class SocketLine final : public Line {
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
     carrierLost = descriptor_ < 0;
     if (carrierLost) return 0;
-    if (!telnet_) {
-      std::size_t count = 0;
-      carrierLost = ReadAvailable(descriptor_, into, count) == IoResult::kLost;
-      return count;
-    }
-    // Telnet: read until some data is left after the commands are taken out, but a bounded
-    // number of times, so that a flood of commands alone cannot keep the door from its waits.
-    constexpr int kReadsForData = 16;
-    std::array<unsigned char, 512> raw{};
-    const std::span<unsigned char> chunk(raw.data(), std::min(raw.size(), into.size()));
-    for (int reads = 0; reads < kReadsForData; ++reads) {
-      std::size_t count = 0;
-      const IoResult result = ReadAvailable(descriptor_, chunk, count);
-      if (result != IoResult::kOk) {
-        carrierLost = result == IoResult::kLost;
-        return 0;
-      }
-      data_.clear();
-      replies_.clear();
-      codec_.Decode(chunk.first(count), data_, replies_);
-      if (!replies_.empty() && !WriteToLine(descriptor_, replies_, true)) {
-        carrierLost = true;
-        return 0;
-      }
-      if (!data_.empty()) {
-        std::copy(data_.begin(), data_.end(), into.begin());
-        return data_.size();
-      }
-    }
-    return 0;
+    std::size_t count = 0;
+    carrierLost = ReadAvailable(descriptor_, into, count) == IoResult::kLost;
+    return count;
   }
 
-  bool Write(std::string_view bytes) override {
-    if (descriptor_ < 0) return false;
-    if (!telnet_) return WriteToLine(descriptor_, bytes, true);
-    escaped_.clear();
-    TelnetCodec::Encode(bytes, escaped_);
-    return WriteToLine(descriptor_, escaped_, true);
-  }
+  bool Write(std::string_view bytes) override { return descriptor_ >= 0 && WriteToLine(descriptor_, bytes, true); }
 
   void HangUp() override {
     if (descriptor_ < 0) return;
@@ -149,11 +111,6 @@ class SocketLine final : public Line {
 
  private:
   int descriptor_;
-  bool telnet_;
-  TelnetCodec codec_;
-  std::string data_;
-  std::string replies_;
-  std::string escaped_;
 };
 
 }  // namespace
@@ -161,7 +118,9 @@ class SocketLine final : public Line {
 std::unique_ptr<Line> MakeStdioLine(int input, int output) { return std::make_unique<StdioLine>(input, output); }
 
 std::unique_ptr<Line> MakeSocketLine(int descriptor, bool telnet, bool telnetServer) {
-  return std::make_unique<SocketLine>(descriptor, telnet, telnetServer);
+  auto raw = std::make_unique<SocketLine>(descriptor);
+  if (!telnet) return raw;
+  return WithTelnet(std::move(raw), telnetServer);
 }
 
 }  // namespace doorkit

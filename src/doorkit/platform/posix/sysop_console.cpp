@@ -14,7 +14,7 @@
 
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/platform/posix/console_messages.h"
+#include "doorkit/platform/console_messages.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 
 namespace doorkit {

@@ -23,6 +23,13 @@ TransportChoice ChooseSocketOrStdio(int descriptor, bool telnet) {
   return choice;
 }
 
+// A handle number means nothing to another process here.
+TransportChoice ChooseSerialHandle(int) {
+  TransportChoice choice;
+  choice.telnet = false;
+  return choice;
+}
+
 bool StandardInputIsSocket() { return IsSocket(STDIN_FILENO); }
 
 std::unique_ptr<Line> OpenLine(const TransportChoice& choice, std::string& error) {

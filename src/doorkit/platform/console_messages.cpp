@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/console_messages.h"
+#include "doorkit/platform/console_messages.h"
 
 #include <algorithm>
 
