@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doorkit/screen/screen.h"
 #include "doorkit/seams.h"
 #include "support/fake_clock.h"
 
@@ -31,6 +32,8 @@ class FakeLine final : public doorkit::Line {
   int writeCount() const { return writeCount_; }
   // Where each write ended in sent(): the kit writes what it has at each wait.
   const std::vector<std::size_t>& writeEnds() const { return writeEnds_; }
+  // The program's screen (the kit's model) at each write.
+  const std::vector<doorkit::Screen>& programScreensAtWrites() const { return programScreens_; }
   bool hungUp() const { return hungUp_; }
 
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override;
@@ -51,6 +54,7 @@ class FakeLine final : public doorkit::Line {
   std::int64_t lastScriptedMs_ = 0;
   std::string sent_;
   std::vector<std::size_t> writeEnds_;
+  std::vector<doorkit::Screen> programScreens_;
   int writeCount_ = 0;
   bool hungUp_ = false;
   bool dropWhenDrained_ = true;
