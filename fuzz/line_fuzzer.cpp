@@ -4,7 +4,8 @@
 //
 // The first byte says where the stream is split, the second how far the clock moves between
 // bytes (so that some sequences are broken off by the ESC gap and some are not), the third
-// whether the keyboard sends UTF-8 and whether a RIPscrip reply is expected.
+// whether the keyboard sends UTF-8, whether a RIPscrip reply is expected and whether the codec
+// is the telnet server end (which also learns the caller's window).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,13 +21,21 @@ namespace {
 struct Telnet {
   std::string data;
   std::string replies;
+  int columns = -1;  // the caller's window, -1 when not learnt
+  int rows = -1;
 };
 
-Telnet DecodeInReads(std::span<const unsigned char> bytes, std::size_t cut) {
+Telnet DecodeInReads(std::span<const unsigned char> bytes, std::size_t cut, bool serving) {
   doorkit::TelnetCodec codec;
   Telnet out;
+  std::string requests;
+  if (serving) codec.StartServing(requests);
   codec.Decode(bytes.first(cut), out.data, out.replies);
   codec.Decode(bytes.subspan(cut), out.data, out.replies);
+  if (const auto window = codec.CallerWindow()) {
+    out.columns = window->columns;
+    out.rows = window->rows;
+  }
   return out;
 }
 
@@ -39,10 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t stepMs = data[1] % 160;
   const bool utf8 = (data[2] & 1) != 0;
   const bool rip = (data[2] & 2) != 0;
+  const bool serving = (data[2] & 4) != 0;
 
-  const Telnet whole = DecodeInReads(bytes, 0);
-  const Telnet split = DecodeInReads(bytes, cut);
+  const Telnet whole = DecodeInReads(bytes, 0, serving);
+  const Telnet split = DecodeInReads(bytes, cut, serving);
   if (whole.data != split.data || whole.replies != split.replies) std::abort();
+  if (whole.columns != split.columns || whole.rows != split.rows) std::abort();
+  if (!serving && whole.columns != -1) std::abort();  // only the server end asks for the window
   if (whole.data.size() > bytes.size() || whole.replies.size() > bytes.size()) std::abort();
 
   doorkit::CallerInputFilter caller;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, where any is missing.
+# Installs the Debian packages that the build and the tests need, where any is missing, and
+# those named as arguments (for builds beyond the plain one).
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev python3 python3-pyte libncurses-dev ncurses-term)
+packages=(cmake g++ make libgtest-dev python3 python3-pyte libncurses-dev ncurses-term telnet dpkg-dev groff-base python3-html5lib "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

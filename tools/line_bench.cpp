@@ -42,6 +42,17 @@ double CpuMs(pid_t pid) {
   return nanoseconds / 1e6;
 }
 
+// A line of /proc/PID/status, such as "VmRSS:     1234 kB", as its value.
+std::string StatusField(pid_t pid, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name + ":", 0) == 0) {
+      const auto start = line.find_first_not_of(" \t", name.size() + 1);
+      return start == std::string::npos ? "" : line.substr(start);
+    }
+  return "?";
+}
+
 struct Door {
   pid_t pid = -1;
   int toDoor = -1;
@@ -118,6 +129,9 @@ int MeasureQuietDoor(const Door& door, int idleSeconds) {
   const double cpuBefore = CpuMs(door.pid);
   ::sleep(static_cast<unsigned>(idleSeconds));
   const double idleCpu = CpuMs(door.pid) - cpuBefore;
+  const std::string resident = StatusField(door.pid, "VmRSS");
+  const std::string peak = StatusField(door.pid, "VmHWM");
+  const std::string own = StatusField(door.pid, "RssAnon");
   ::close(door.toDoor);  // the caller hangs up
   int status = 0;
   ::waitpid(door.pid, &status, 0);
@@ -125,6 +139,8 @@ int MeasureQuietDoor(const Door& door, int idleSeconds) {
               queries);
   std::printf("processor time to start and send the first screens: %.3f ms\n", cpuBefore);
   std::printf("processor time while waiting %d s for a key: %.3f ms (goal: under 10 ms)\n", idleSeconds, idleCpu);
+  std::printf("memory of the waiting door: %s resident (at most %s), of which %s its own (not shared)\n",
+              resident.c_str(), peak.c_str(), own.c_str());
   std::printf("door's exit status after the caller hung up: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return 0;
 }

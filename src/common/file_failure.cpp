@@ -1,10 +1,10 @@
 #include "common/file_failure.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "doorkit/ascii_text.h"
 
 namespace common {
 namespace {
@@ -38,7 +38,7 @@ void NoteFileFailure(std::string_view path, std::string_view what, int error) {
 std::string FileFailureReport(std::string_view name) {
   // A failure noted for another file says nothing about this one.
   const std::string noted = NameOf(latest.path), wanted = NameOf(name);
-  if (latest.path.empty() || noted.size() != wanted.size() || ::strcasecmp(noted.c_str(), wanted.c_str()) != 0)
+  if (latest.path.empty() || !doorkit::EqualsIgnoringCase(noted, wanted))
     return "File error: " + std::string(name);
   std::string report = "File error: " + NameOf(latest.path) + " in " + DirectoryOf(latest.path) + " " + latest.what;
   if (latest.error != 0) report += std::string(": ") + std::strerror(latest.error);

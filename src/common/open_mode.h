@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "doorkit/platform/posix/shared_file_posix.h"
+#include "doorkit/platform/shared_file.h"
 
 namespace common {
 

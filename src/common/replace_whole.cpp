@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/file_failure.h"
-#include "doorkit/platform/posix/replace_file.h"
+#include "doorkit/platform/replace_file.h"
 
 namespace common {
 

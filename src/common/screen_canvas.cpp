@@ -87,6 +87,19 @@ void ScreenCanvas::Box(int top, int left, int bottom, int right, unsigned char l
   put(bottom, right, kBottomRight, shadow);
 }
 
+void ScreenCanvas::BlendSpaces(int lastRow) {
+  for (int row = 1; row <= std::min(lastRow, doorkit::kScreenRows); ++row) {
+    unsigned char current = screen_.At(row, 1).attribute;
+    for (int column = 1; column <= doorkit::kScreenColumns; ++column) {
+      doorkit::Cell& cell = screen_.At(row, column);
+      if (cell.character == ' ' && (cell.attribute & 0xF0) == (current & 0xF0))
+        cell.attribute = current;
+      else
+        current = cell.attribute;
+    }
+  }
+}
+
 std::string ScreenCanvas::RowToAnsi(int row, int first, int last, unsigned char& attribute) const {
   std::string out;
   for (int c = first; c <= last; ++c) {

@@ -30,6 +30,11 @@ class ScreenCanvas {
   // Edges in two explicit colours: `light` for the top and left, `shadow` for the bottom and right.
   void Box(int top, int left, int bottom, int right, unsigned char light, unsigned char shadow);
 
+  // Makes each space on rows 1 to `lastRow` take the colour of the cell before it where the
+  // two share a background: a space shows only its background, so the screen looks the same
+  // and its encoding needs no colour change around the space.
+  void BlendSpaces(int lastRow);
+
   const doorkit::Cell& At(int row, int column) const { return screen_.At(row, column); }
   const doorkit::Screen& screen() const { return screen_; }
 

@@ -6,7 +6,6 @@
 #include "common/open_mode.h"
 #include "common/replace_whole.h"
 #include "doorkit/door.h"
-#include "doorkit/kit_internal.h"
 
 namespace common {
 namespace {
@@ -16,7 +15,7 @@ constexpr std::int32_t kRetryPauseMs = 5;  // yields the processor between tries
 
 // Tries the open while its lock is held elsewhere, serving the session between tries.
 doorkit::LockStep TryUntilLocked(doorkit::LockingOpen& open) {
-  doorkit::Clock& clock = doorkit::KitClock();
+  doorkit::Clock& clock = DoorClock();
   const std::int64_t start = clock.MonotonicMs();
   for (;;) {
     const doorkit::LockStep step = open.Try();
@@ -40,7 +39,10 @@ OpenError ErrorFor(doorkit::LockStep step) {
 class LockedSharedFile final : public SharedFile {
  public:
   LockedSharedFile(std::unique_ptr<doorkit::LockedFile> file, bool text)
-      : file_(std::move(file)), text_(text) {}
+      : file_(std::move(file)), text_(text) {
+    DoorNoteFileOpen(this, file_->path().c_str());
+  }
+  ~LockedSharedFile() override { DoorNoteFileClosed(this); }
 
   std::size_t Read(void* into, std::size_t size) override {
     if (!text_) return file_->Read(into, size);
@@ -78,7 +80,10 @@ class LockedSharedFile final : public SharedFile {
   long Size() override { return file_->Size(); }
   bool Flush() override { return file_->Flush(); }
   bool Delete() override { return file_->Delete(); }
-  bool Close() override { return file_->Close(); }
+  bool Close() override {
+    DoorNoteFileClosed(this);
+    return file_->Close();
+  }
   bool ReplaceWhole(std::string_view contents) override {
     lookahead_.reset();
     int error = 0;
@@ -86,9 +91,6 @@ class LockedSharedFile final : public SharedFile {
     if (file_->ReplaceWhole(text_ ? WithCrLf(contents) : std::string(contents), error, step)) return true;
     NoteFileFailure(file_->path(), std::string("cannot be ") + step, error);
     return false;
-  }
-  bool Identify(unsigned long long& device, unsigned long long& inode) override {
-    return file_->Identify(device, inode);
   }
 
  private:

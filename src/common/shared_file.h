@@ -45,8 +45,7 @@ class SharedFile {
   // mix. This open then holds the new file, locked, at its start; an open that waited for the
   // old one opens the new one. False, the old file kept and the reason noted, on failure.
   virtual bool ReplaceWhole(std::string_view contents) = 0;
-  // The file's identity (device and inode), to know it again in a later open.
-  virtual bool Identify(unsigned long long& device, unsigned long long& inode) = 0;
+
 };
 
 struct OpenResult {

@@ -175,19 +175,30 @@ void AddLine(std::string& out, std::string_view text) {
   out += "\r\n";
 }
 
+
 }  // namespace
+
+std::string OnOneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return line;
+}
 
 std::string ConfigFileText(const ConfigFileValues& values) {
   std::string out;
   for (const TemplateLine& line : kHead) {
     out += line.text;
-    if (line.value != nullptr) out += values.*line.value;
+    if (line.value != nullptr) out += OnOneLine(values.*line.value);
     out += "\r\n";
   }
-  if (values.swappingDir.empty())
+  if (values.swappingDir.empty()) {
     AddLine(out, ";SwappingDir C:\\");
-  else
-    AddLine(out, std::string("SwappingDir ").append(values.swappingDir));
+  } else {
+    out += "SwappingDir ";
+    out += OnOneLine(values.swappingDir);
+    out += "\r\n";
+  }
   AddLine(out, values.swappingNoEms ? "SwappingNoEMS" : ";SwappingNoEMS");
   AddLine(out, values.swappingDisable ? "SwappingDisable" : ";SwappingDisable");
   for (const std::string_view line : kTail) AddLine(out, line);

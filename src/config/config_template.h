@@ -22,7 +22,12 @@ struct ConfigFileValues {
   bool swappingDisable = false;
 };
 
-// The whole file: every line but the last ends with CR LF.
+// A text for one line of a file: each control character, which could end the line or start
+// another, becomes a space.
+std::string OnOneLine(std::string_view text);
+
+// The whole file: every line but the last ends with CR LF. A control character in a setting's
+// text is written as a space, so that no text can end its line or add one.
 std::string ConfigFileText(const ConfigFileValues& values);
 
 }  // namespace config

@@ -1,17 +1,10 @@
 #include "config/game_settings.h"
 
+#include "doorkit/ascii_text.h"
 
 namespace config {
 
 GameSettings gameSettings;
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
 
 int16_t ReadInt16(std::string_view text) {
   std::size_t i = 0;
@@ -29,11 +22,11 @@ int16_t ReadInt16(std::string_view text) {
 void ReadGameKeyword(const char* keyword, const char* value) {
   if (keyword == nullptr) return;
   const std::string_view text = value != nullptr ? value : "";
-  if (SameIgnoringCase(keyword, "GAMESPERDAY")) {
+  if (doorkit::EqualsIgnoringCase(keyword, "GAMESPERDAY")) {
     gameSettings.gamesPerDay = ReadInt16(text);
-  } else if (SameIgnoringCase(keyword, "ANSIBULLETIN")) {
+  } else if (doorkit::EqualsIgnoringCase(keyword, "ANSIBULLETIN")) {
     gameSettings.ansiBulletin = text;
-  } else if (SameIgnoringCase(keyword, "ASCIIBULLETIN")) {
+  } else if (doorkit::EqualsIgnoringCase(keyword, "ASCIIBULLETIN")) {
     gameSettings.asciiBulletin = text;
   }
 }

@@ -25,8 +25,4 @@ void ReadGameKeyword(const char* keyword, const char* value);
 // as a signed number.
 int16_t ReadInt16(std::string_view text);
 
-// True when the texts are equal after folding the ASCII letters a-z to A-Z; every other byte
-// must be equal as it is.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace config

@@ -7,9 +7,11 @@
 // (background * 16 + foreground).
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "doorkit/fixed_text.h"
 #include "doorkit/keys.h"
+#include "doorkit/seams.h"
 
 namespace doorkit {
 struct KitState;  // the kit's own working state (kit_state.h)
@@ -70,6 +72,11 @@ struct DoorControl {
   int inactivitySeconds = 200;  // 0: no inactivity limit
   bool statusLineOn = true;
 
+  // Where the program also writes its standings for the web (-HTMLBULLETIN, -JSONBULLETIN);
+  // empty: not written.
+  std::string htmlBulletin;
+  std::string jsonBulletin;
+
   // Which side the last key read came from: true the local keyboard (or sysop console).
   bool lastInputLocal = false;
 
@@ -86,6 +93,16 @@ void DoorAutodetect(uint32_t flags);
 void DoorKernel();
 void DoorSleep(int32_t milliseconds);
 void DoorReadConfig();  // the kit's configuration reader, for DoorControl::configReader
+// The kit's clock: the system's, or the one a test installed. Programs take the time from it so
+// that tests can set it.
+doorkit::Clock& DoorClock();
+// A failure the sysop must act on, said with what and why: in the kit's log, and on standard
+// error unless that is a terminal (the caller's or the sysop's screen).
+void DoorReportToSysop(const char* message);
+// The program's shared files, each noted while it is open: the kit's key waits check that none
+// is held open while the door waits for the caller (logged as a fault; tests fail on it).
+void DoorNoteFileOpen(const void* file, const char* path);
+void DoorNoteFileClosed(const void* file);
 
 // Keys.
 char DoorGetKey(bool wait);                 // a character from either side, or 0 when none waits

@@ -1,5 +1,5 @@
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/clock.h"
 
 DoorControl doorControl;
 
@@ -25,3 +25,5 @@ void InstallConsole(std::unique_ptr<Console> console) { Kit().console = std::mov
 void InstallClock(std::unique_ptr<Clock> clock) { Kit().clock = std::move(clock); }
 
 }  // namespace doorkit
+
+doorkit::Clock& DoorClock() { return doorkit::KitClock(); }

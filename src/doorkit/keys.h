@@ -3,6 +3,8 @@
 // that the local keyboard (or the sysop console) sends as escape sequences.
 #include <cstdint>
 
+#include "doorkit/ascii_text.h"
+
 using DoorKey = uint16_t;
 
 namespace doorkey {
@@ -29,8 +31,7 @@ constexpr DoorKey kF1 = 0x111;
 constexpr DoorKey kAltA = 0x141;
 
 constexpr DoorKey Alt(char letter) {
-  const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
-  return static_cast<DoorKey>(kAltA + (upper - 'A'));
+  return static_cast<DoorKey>(kAltA + (doorkit::AsciiUpper(letter) - 'A'));
 }
 constexpr DoorKey Function(int n) { return static_cast<DoorKey>(kF1 + (n - 1)); }
 constexpr bool IsCharacter(DoorKey key) { return key <= 0xFF; }

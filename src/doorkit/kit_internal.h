@@ -30,6 +30,8 @@ void LocalScreenChanged();
 void ServeSession();
 // How long a wait may last before ServeSession must run again (milliseconds, -1: no limit).
 std::int32_t MsUntilSessionEvent();
+// Accepts a sysop console that is waiting to attach and drops one that has gone.
+void ServeSysopConsole();
 // A key has arrived from the caller (false) or the local side (true).
 void NoteKeyPressed(bool local);
 // A key from the local side: true when it was a sysop hot key and has been acted on.
@@ -38,6 +40,7 @@ bool HandleSysopKey(DoorKey key);
 void DrawStatusLine(Screen& localView);
 // One line in the kit's log file.
 void LogEvent(std::string_view text);
+
 
 // How DoorExit leaves: by default the process ends with the errorlevel. Tests install a
 // handler that unwinds instead; a handler that returns is followed by the process's end.
@@ -49,5 +52,6 @@ void SetExitHandler(ExitHandler handler);
 // and calls the handler with the files' paths; by default it logs them. Tests make it fail.
 using HeldFileHandler = void (*)(std::string_view paths);
 void SetHeldFileHandler(HeldFileHandler handler);
+
 
 }  // namespace doorkit

@@ -5,10 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "doorkit/platform/wait.h"
+
 namespace doorkit {
+
+// A terminal's size in characters.
+struct WindowSize {
+  int columns;
+  int rows;
+};
 
 // Bytes to and from the caller, as they travel on the line.
 class Line {
@@ -24,12 +33,14 @@ class Line {
   virtual std::size_t Unsent() const { return 0; }
   // Sends what is kept, as far as the line takes it now; false when the carrier is lost.
   virtual bool SendUnsent() { return true; }
-  // A descriptor that becomes writable when the line takes more, or -1.
-  virtual int OutputDescriptor() const { return -1; }
+  // What becomes ready when the line takes more output, or kNoWaitHandle.
+  virtual WaitHandle OutputHandle() const { return kNoWaitHandle; }
   // Ends the call: socket shut down, DTR dropped, or standard output closed.
   virtual void HangUp() = 0;
-  // A descriptor that becomes readable when input arrives, or -1.
-  virtual int PollDescriptor() const = 0;
+  // What becomes ready when input arrives, or kNoWaitHandle.
+  virtual WaitHandle InputHandle() const = 0;
+  // The caller's window, where the line has learnt it (a telnet client's window size).
+  virtual std::optional<WindowSize> CallerWindow() const { return std::nullopt; }
 };
 
 // The sysop's side: the local terminal or an attached sysop console.
@@ -40,7 +51,9 @@ class Console {
   virtual std::size_t ReadKeys(std::span<unsigned char> into) = 0;
   // Bytes for the local terminal (already in the terminal's encoding).
   virtual void Write(std::string_view bytes) = 0;
-  virtual int PollDescriptor() const = 0;
+  virtual WaitHandle InputHandle() const = 0;
+  // Whether the console has gone away (a sysop console that detached).
+  virtual bool Ended() const { return false; }
   // Whether the kit translates what it writes from CP437 to UTF-8 first.
   virtual bool WantsUtf8() const { return false; }
   // A console in a process of its own (the sysop console of a remote caller's door) runs the
@@ -62,12 +75,12 @@ class Clock {
   // Milliseconds of a clock that never goes back.
   virtual std::int64_t MonotonicMs() = 0;
   virtual void Sleep(std::int32_t milliseconds) = 0;
-  // Waits until one of the descriptors is readable or `timeoutMs` has passed (-1: no limit).
-  virtual void WaitReadable(std::span<const int> descriptors, std::int32_t timeoutMs) = 0;
-  // The same, or until `writable` (if not -1) takes more output.
-  virtual void WaitReadableOrWritable(std::span<const int> descriptors, int writable, std::int32_t timeoutMs) {
+  // Waits until one of the handles is ready or `timeoutMs` has passed (-1: no limit).
+  virtual void WaitReadable(std::span<const WaitHandle> handles, std::int32_t timeoutMs) = 0;
+  // The same, or until `writable` (if not kNoWaitHandle) takes more output.
+  virtual void WaitReadableOrWritable(std::span<const WaitHandle> handles, WaitHandle writable, std::int32_t timeoutMs) {
     (void)writable;
-    WaitReadable(descriptors, timeoutMs);
+    WaitReadable(handles, timeoutMs);
   }
 };
 

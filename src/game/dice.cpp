@@ -1,6 +1,6 @@
 #include "game/dice.h"
 
-#include "doorkit/kit_internal.h"
+#include "doorkit/door.h"
 
 namespace game {
 
@@ -9,6 +9,6 @@ DiceGenerator& Dice() {
   return generator;
 }
 
-void SeedDiceFromClock() { Dice().Seed(static_cast<uint16_t>(doorkit::KitClock().Now() & 0xFFFF)); }
+void SeedDiceFromClock() { Dice().Seed(static_cast<uint16_t>(DoorClock().Now() & 0xFFFF)); }
 
 }  // namespace game

@@ -14,12 +14,11 @@
 #include "game/play_game.h"
 #include "game/popup_box.h"
 #include "hooks/hooks.h"
+#include "standings/player_record.h"
 #include "standings/standings.h"
 
 namespace game {
 namespace {
-
-constexpr std::size_t kPlayerRecordSize = 65;
 
 // Two spaces, the name, two spaces and the version up to column 40, the maker line from
 // column 41, spaces to column 80.
@@ -36,9 +35,9 @@ std::string StatusTitle() {
 // The players in the player file; closed again before the count is shown, so that no other
 // node waits on it while this caller takes their time. Nothing when it cannot be opened.
 std::optional<int> CountUsers() {
-  const common::OpenResult opened = common::OpenWithRetry("CB-USER.DAT", "r+b");
+  const common::OpenResult opened = common::OpenWithRetry(standings::kPlayerFileName, "r+b");
   if (!opened) return std::nullopt;
-  const long records = opened.file->Size() / static_cast<long>(kPlayerRecordSize);
+  const long records = opened.file->Size() / static_cast<long>(standings::kPlayerRecordSize);
   opened.file->Close();
   // The header record is no user; an empty, damaged file counts none.
   return records > 0 ? static_cast<int>(records - 1) : 0;

@@ -5,6 +5,7 @@
 
 #include "common/colours.h"
 #include "common/screen_canvas.h"
+#include "common/six_die.h"
 #include "doorkit/cp437.h"
 #include "game/die_faces.h"
 
@@ -19,19 +20,8 @@ constexpr unsigned char kBlackText = Attr(common::kBlack, common::kGrey);
 constexpr unsigned char kBlueText = Attr(common::kBlue, common::kGrey);
 constexpr unsigned char kRedText = Attr(common::kRed, common::kGrey);
 
-// A space shows only its background, so a space on the background of the colour before it takes
-// that colour: the encoding then needs no colour change around it.
 std::string Encode(ScreenCanvas& canvas, int lastRow) {
-  for (int row = 1; row <= lastRow; ++row) {
-    unsigned char current = canvas.At(row, 1).attribute;
-    for (int column = 1; column <= 80; ++column) {
-      const doorkit::Cell cell = canvas.At(row, column);
-      if (cell.character == ' ' && (cell.attribute & 0xF0) == (current & 0xF0))
-        canvas.Text(row, column, " ", current);
-      else
-        current = cell.attribute;
-    }
-  }
+  canvas.BlendSpaces(lastRow);
   return canvas.ToAnsi(lastRow);
 }
 
@@ -43,15 +33,6 @@ struct PlacedText {
 
 void PlaceTexts(ScreenCanvas& canvas, std::initializer_list<PlacedText> texts, unsigned char attribute) {
   for (const PlacedText& t : texts) canvas.Text(t.row, t.column, t.text, attribute);
-}
-
-// A die showing six on the title screen: raised outer frame of 15 x 7, sunken inner frame of
-// 11 x 5, and the pips on a coloured 7 x 3 block.
-void SixDie(ScreenCanvas& canvas, int top, int left, unsigned char colour) {
-  canvas.Box(top, left, top + 6, left + 14, Frame::kRaised);
-  canvas.Box(top + 1, left + 2, top + 5, left + 12, Frame::kSunken);
-  const auto pips = Attr(common::kWhite, colour);
-  for (int row = top + 2; row <= top + 4; ++row) canvas.Text(row, left + 4, FaceOf(6)[0], pips);
 }
 
 // "» " and "«" in black around a red prompt.
@@ -73,10 +54,10 @@ void NameBox(ScreenCanvas& canvas) {
 std::string DrawTitle() {
   ScreenCanvas canvas;
   canvas.Fill(2, 1, 21, 79, kBlackText);
-  SixDie(canvas, 3, 2, common::kBlue);
-  SixDie(canvas, 3, 64, common::kRed);
-  SixDie(canvas, 15, 2, common::kRed);
-  SixDie(canvas, 15, 64, common::kBlue);
+  common::DrawSixDie(canvas, 3, 2, common::kBlue);
+  common::DrawSixDie(canvas, 3, 64, common::kRed);
+  common::DrawSixDie(canvas, 15, 2, common::kRed);
+  common::DrawSixDie(canvas, 15, 64, common::kBlue);
   canvas.Box(3, 26, 9, 54, Frame::kRaised);
   canvas.Box(4, 29, 8, 51, Frame::kSunken);
   canvas.Box(5, 30, 7, 50, Frame::kRaised);

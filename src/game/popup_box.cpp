@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/blue_box.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door.h"
 #include "game/game_state.h"
@@ -44,18 +45,9 @@ static_assert(kPopups.size() == static_cast<std::size_t>(Popup::kLastGame) + 1, 
 
 Rectangle lastSaved = kNarrowRectangle;
 
-// The box's lines as DoorPrintf texts with the kit's colour names.
-std::string EdgeLine(int width, bool top) {
-  static constexpr auto kDash = cp437::Text("─");
-  std::string dashes;
-  for (int i = 0; i < width - 2; ++i) dashes += kDash.view();
-  if (top) return std::string(cp437::Text("`black on blue`┌")) + dashes + std::string(cp437::Text("`bright blue on blue`┐"));
-  return std::string(cp437::Text("`black on blue`└`bright blue on blue`")) + dashes + std::string(cp437::Text("┘"));
-}
-
 std::string TextLine(int lead, std::string_view text) {
-  return std::string(cp437::Text("`black on blue`│")) + std::string(static_cast<std::size_t>(lead), ' ') +
-         "`bright cyan on blue`" + std::string(text) + std::string(cp437::Text("`bright blue on blue`│"));
+  return common::BlueBoxRow(std::string(static_cast<std::size_t>(lead), ' ') + "`bright cyan on blue`" +
+                            std::string(text));
 }
 
 }  // namespace
@@ -74,8 +66,8 @@ char PopupBox(Popup box, std::optional<std::string_view> line2) {
     lastSaved = *layout.saved;
     DoorGetText(lastSaved.left, lastSaved.top, lastSaved.right, lastSaved.bottom, screenBuffer.data());
   }
-  const std::string lines[] = {EdgeLine(layout.width, true), TextLine(layout.lead, line2.value_or(layout.line2)),
-                               TextLine(layout.lead, layout.line3), EdgeLine(layout.width, false)};
+  const std::string lines[] = {common::BlueBoxTop(layout.width), TextLine(layout.lead, line2.value_or(layout.line2)),
+                               TextLine(layout.lead, layout.line3), common::BlueBoxBottom(layout.width)};
   for (int i = 0; i < 4; ++i) {
     DoorSetCursor(kTopRow + i, layout.column);
     DoorPrintf("%s", lines[i].c_str());

@@ -4,13 +4,18 @@
 
 #include "common/record_codec.h"
 #include "config/game_settings.h"
-#include "doorkit/kit_internal.h"
+#include "doorkit/ascii_text.h"
+#include "doorkit/door.h"
 
 namespace standings {
 namespace {
 constexpr std::size_t kNameOffset = 0, kNameWidth = 40;
 constexpr std::size_t kDateOffset = 40, kDateWidth = 15;
 constexpr std::size_t kMoneyOffset = 55, kGamesLeftOffset = 59, kBetsLostOffset = 61, kBetsWonOffset = 63;
+// Each field starts where the one before ends, and the last ends the record.
+static_assert(kNameOffset + kNameWidth == kDateOffset && kDateOffset + kDateWidth == kMoneyOffset &&
+              kMoneyOffset + 4 == kGamesLeftOffset && kGamesLeftOffset + 2 == kBetsLostOffset &&
+              kBetsLostOffset + 2 == kBetsWonOffset && kBetsWonOffset + 2 == kPlayerRecordSize);
 }  // namespace
 
 PlayerRecordBytes EncodePlayerRecord(const PlayerRecord& record) {
@@ -50,7 +55,7 @@ std::string DateString(const std::tm& date) {
 }
 
 std::string TodayString() {
-  doorkit::Clock& clock = doorkit::KitClock();
+  doorkit::Clock& clock = DoorClock();
   return DateString(clock.ToLocal(clock.Now()));
 }
 
@@ -73,6 +78,6 @@ int DayOf(std::string_view date) { return TwoDigits(date, 3); }
 
 std::string_view MonthOf(std::string_view date) { return date.substr(0, 2); }
 
-bool NamesMatch(std::string_view a, std::string_view b) { return config::SameIgnoringCase(a, b); }
+bool NamesMatch(std::string_view a, std::string_view b) { return doorkit::EqualsIgnoringCase(a, b); }
 
 }  // namespace standings

@@ -5,6 +5,7 @@
 #include "standings/open_or_make.h"
 #include "standings/player_record.h"
 #include "standings/score_files.h"
+#include "standings/web_bulletins.h"
 #include "standings/winners_history.h"
 
 namespace standings {
@@ -47,6 +48,22 @@ void ShowScores(const StandingsTable& table) {
   scores->Close();
 }
 
+// The web bulletins are written where -HTMLBULLETIN and -JSONBULLETIN name them.
+void WriteWebBulletin(const std::string& path, const std::string& text) {
+  if (path.empty()) return;
+  common::OpenResult opened = common::OpenWithRetry(path, "wb");
+  if (!opened) common::FatalFileError(path.c_str());
+  opened.file->Write(text);
+  opened.file->Close();
+}
+
+void WriteWebBulletins(const StandingsTable& table) {
+  doorkit::Clock& clock = DoorClock();
+  const std::tm now = clock.ToLocal(clock.Now());
+  WriteWebBulletin(doorControl.htmlBulletin, HtmlBulletinText(table, now));
+  WriteWebBulletin(doorControl.jsonBulletin, JsonBulletinText(table, now));
+}
+
 void WaitForKey() {
   DoorSetCursor(23, 80);
   DoorClearKeyBuffer();
@@ -59,6 +76,7 @@ void ShowScoreBoard() {
   const StandingsTable table = ReadStandings();
   WriteBulletin(config::gameSettings.ansiBulletin, AnsiBulletinText(table));
   WriteBulletin(config::gameSettings.asciiBulletin, PlainBulletinText(table));
+  WriteWebBulletins(table);
   ShowScores(table);
   WaitForKey();
   DoorSendFile(kHistoryScreenFile);

@@ -25,7 +25,6 @@ constexpr P kScoreScreen[] = {
 };
 
 // The bulletin: 26 rows, the standings rows 14-23 from the row format.
-constexpr int kBulletinRows = 26;
 constexpr P kBulletin[] = {
     {P::kPanel, 1, 1, kBulletinRows, 79, OnGrey(kBlack)},
     {P::kRaised, 1, 2, 7, 78, 0},
@@ -48,6 +47,11 @@ constexpr auto kAnsiRowFormat = cp437::Text(
 // The colour a row of that format leaves in force: black on black.
 constexpr unsigned char kAfterRow = common::Attr(kBlack, kBlack);
 constexpr auto kPlainRowFormat = cp437::Text(" │ │   »  %49s                │ │\n");
+// Where the row formats put the standings between the frames, and in which colour.
+constexpr int kFirstStandingsRow = 14;
+constexpr auto kPointer = cp437::Text("»");
+constexpr int kPointerColumn = 8;
+constexpr int kStandingColumn = 11;  // the standings line, right-aligned in 49 columns
 
 // The ten standings rows in a row format; the colour in force after them is black on grey.
 std::string StandingsRows(const StandingsTable& table, std::string_view format) {
@@ -78,6 +82,22 @@ std::string AnsiBulletinText(const StandingsTable& table) {
   unsigned char attribute = kAfterRow;
   out += CanvasRows(Drawn(kBulletin, kBulletinTailShift), 1, 3, attribute, true, false);
   return out + "\x1b[0m";
+}
+
+BulletinPicture BulletinCells(const StandingsTable& table) {
+  common::ScreenCanvas canvas = Drawn(kBulletin);
+  for (int place = 1; place <= 10; ++place) {
+    const int row = kFirstStandingsRow + place - 1;
+    canvas.Text(row, kPointerColumn, kPointer, OnGrey(kBlack));
+    canvas.Text(row, kStandingColumn, FormatRow("%49s", StandingLine(table, place)), OnGrey(kBlack));
+  }
+  const common::ScreenCanvas tail = Drawn(kBulletin, kBulletinTailShift);
+  BulletinPicture picture{};
+  for (int row = 1; row <= kBulletinRows; ++row)
+    for (int column = 1; column <= kBulletinColumns; ++column)
+      picture[row - 1][column - 1] =
+          row <= kBulletinTailShift ? canvas.At(row, column) : tail.At(row - kBulletinTailShift, column);
+  return picture;
 }
 
 std::string PlainBulletinText(const StandingsTable& table) {

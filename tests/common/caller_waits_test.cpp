@@ -12,26 +12,25 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
+#include <optional>
 #include <string>
 
 #include "common/shared_file.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/platform/posix/posix_lines.h"
-#include "doorkit/platform/posix/session_signals.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/end_requests.h"
+#include "doorkit/platform/clock.h"
 #include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
 #include "support/pseudo_terminal.h"
+#include "support/scratch_directory.h"
 
 namespace common {
 namespace {
 
-namespace fs = std::filesystem;
 enum class Transport { kPipes, kPseudoTerminal, kSocket };
 const char* NameOf(Transport transport) {
   switch (transport) {
@@ -146,20 +145,15 @@ class CallerWaitTest : public testing_support::DoorFixture, public testing::With
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
-    previous_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("cube-caller-waits-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    scratch_.emplace("caller-waits");
   }
   void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
+    scratch_.reset();
     DoorFixture::TearDown();
   }
 
  private:
-  fs::path previous_, dir_;
+  std::optional<testing_support::ScratchWorkingDirectory> scratch_;
 };
 
 TEST_P(CallerWaitTest, ACallerLostWhileTheDoorWaitsForAnotherNodesFileEndsItAtOnce) {

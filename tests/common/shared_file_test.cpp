@@ -17,9 +17,10 @@
 #include "common/file_failure.h"
 #include "common/replace_whole.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/clock.h"
 #include "other_node.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 
 namespace common {
 namespace {
@@ -33,13 +34,11 @@ class SharedFileTest : public testing_support::DoorFixture {
   void SetUp() override {
     DoorFixture::SetUp();
     line->set_dropWhenDrained(false);  // the caller stays while a node waits for a file
-    dir_ = fs::temp_directory_path() / ("cube-shared-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    scratch_.emplace("shared");
+    dir_ = scratch_->path();
   }
   void TearDown() override {
-    fs::remove_all(dir_);
+    scratch_.reset();
     DoorFixture::TearDown();
   }
 
@@ -86,6 +85,7 @@ class SharedFileTest : public testing_support::DoorFixture {
     return node;
   }
 
+  std::optional<testing_support::ScratchDirectory> scratch_;
   fs::path dir_;
 };
 

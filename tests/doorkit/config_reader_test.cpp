@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "doorkit/kit_internal.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -21,22 +21,20 @@ class ConfigReaderTest : public testing_support::DoorFixture {
   void SetUp() override {
     DoorFixture::SetUp();
     keywordsSeen.clear();
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "cube-config-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
+    scratch_.emplace("config");
+    dir_ = scratch_->path();
     doorControl.configKeywordHook = [](const char* keyword, const char* value) {
       keywordsSeen.push_back(std::string(keyword) + "=" + value);
     };
   }
   void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
+    scratch_.reset();
     DoorFixture::TearDown();
   }
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
 
-  fs::path home_, dir_;
+  std::optional<testing_support::ScratchWorkingDirectory> scratch_;
+  fs::path dir_;
 };
 
 TEST_F(ConfigReaderTest, EveryKeywordLineReachesTheHookInUpperCaseAfterTheKitsOwnHandling) {

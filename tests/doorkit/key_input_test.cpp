@@ -6,7 +6,6 @@
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/line/transports.h"
 #include "support/door_fixture.h"
 #include "support/fake_console.h"
 

@@ -2,17 +2,17 @@
 // codes each kind of caller's terminal gets.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "doorkit/door.h"
 #include "doorkit/output/colour_names.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 #include "support/pyte_screen.h"
 #include "support/screen_compare.h"
 
@@ -119,7 +119,6 @@ TEST_F(OutputTest, ScreensAfterAnEraseShowTheSameWhereverTheTerminalLeavesTheCur
   expectTerminalsAgree("erase at the end");
   DoorSetCursor(15, 15);
   DoorDisplayEmulated("\x1b[2J\x1b[3;7Hplaced", 16, true);
-  EXPECT_NE(line->sent().find("\x1b[2J\x1b[3;7Hplaced"), std::string::npos);  // placed already: no home
   expectTerminalsAgree("erase and a move");
 }
 
@@ -151,7 +150,9 @@ TEST_F(OutputTest, CodesSuitTheCallersTerminal) {
     const std::string& sent = line->sent();
     EXPECT_EQ(sent.find('\x1b') != std::string::npos, c.escapes);
     EXPECT_EQ(sent.find('\x16') != std::string::npos, c.avatarCodes);
-    EXPECT_NE(sent.find("Hello"), std::string::npos);  // plain text always goes
+    if (!c.ansi && !c.avatar) {
+      EXPECT_NE(sent.find("Hello"), std::string::npos);  // the text as it is
+    }
     if (c.screensAgree) ExpectBothScreensAgree();
   }
 }
@@ -168,7 +169,8 @@ TEST_F(OutputTest, DisplayAndDisplayEmulated) {
   EXPECT_EQ(line->sent(), "");
   DoorDisplayEmulated("\x1b[4;1Hboth", 10, true);
   EXPECT_EQ(LocalText(4, 1, 4), "both");
-  EXPECT_EQ(line->sent(), "\x1b[4;1Hboth");
+  EXPECT_EQ(CallerScreen().RowText(4).substr(0, 4), "both");
+  EXPECT_EQ(CallerScreen().At(3, 3), (Cell{' ', 0x07}));  // the local text stays local
 }
 
 TEST_F(OutputTest, SaveAndRestoreSendOnlyWhatDiffers) {
@@ -255,10 +257,8 @@ TEST_F(OutputTest, ScrollMovesARegionUpAndBlanksTheFreedLines) {
 }
 
 TEST_F(OutputTest, SendFileTriesTheRenditionsTheCallerTakes) {
-  // A directory of its own: the same test may run at once in another build or worktree.
-  std::string pattern = (std::filesystem::temp_directory_path() / "cube_send_file_XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const testing_support::ScratchDirectory scratch("send-file");
+  const std::filesystem::path& dir = scratch.path();
   const auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; };
   write("news.ans", "\x1b[1;33mANSI\x1a" "SAUCE00 junk");
   write("NEWS.ASC", "plain");
@@ -270,15 +270,15 @@ TEST_F(OutputTest, SendFileTriesTheRenditionsTheCallerTakes) {
     bool ansi, avatar, rip;
     std::string path;
     bool found;
-    const char* local;  // the first characters of the local screen
-    const char* sent;
+    const char* local;  // the first characters of the local screen, and of the caller's
+    const char* sent;   // bytes the caller gets as they are (a plain terminal's text, RIP)
   };
   const Case cases[] = {
-      {true, false, false, news, true, "ANSI", "\x1b[1;33mANSI"},
+      {true, false, false, news, true, "ANSI", nullptr},
       {false, false, false, news, true, "plain", "plain"},
       {true, false, true, news, true, "    ", "!|rip"},
-      {true, true, false, (dir / "only").string(), true, "only plain", "only plain"},
-      {true, false, false, (dir / "NEWS.ANS").string(), true, "ANSI", "\x1b[1;33mANSI"},
+      {true, true, false, (dir / "only").string(), true, "only plain", nullptr},
+      {true, false, false, (dir / "NEWS.ANS").string(), true, "ANSI", nullptr},
       {true, false, false, (dir / "missing").string(), false, "    ", ""},
   };
   for (const Case& c : cases) {
@@ -290,7 +290,11 @@ TEST_F(OutputTest, SendFileTriesTheRenditionsTheCallerTakes) {
     doorControl.userRip = c.rip;
     EXPECT_EQ(DoorSendFile(c.path.c_str()), c.found);
     EXPECT_EQ(LocalText(1, 1, static_cast<int>(std::string(c.local).size())), c.local);
-    EXPECT_EQ(line->sent(), c.sent);
+    if (c.sent) {
+      EXPECT_EQ(line->sent(), c.sent);
+    } else {
+      ExpectBothScreensAgree();
+    }
   }
   std::filesystem::remove_all(dir);
 }

@@ -1,12 +1,16 @@
 // The difference renderer, judged by its effect: the kit's emulation of shown + bytes must
-// give the wanted screen, and the bytes must stay within budget.
+// give the wanted screen, and the bytes must stay within budget. An independent emulator
+// (pyte), as a BBS terminal and as a VT100-style one, must show the same; and the bytes never
+// write the last cell nor leave column 80 by anything but a character or an absolute move.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "doorkit/emu/emulator.h"
 #include "doorkit/render/render.h"
+#include "support/pyte_screen.h"
 #include "support/screen_compare.h"
 
 namespace {
@@ -159,6 +163,90 @@ TEST(RenderDiff, NeverWritesTheLastCell) {
     EXPECT_EQ(result.At(25, 80), (Cell{' ', 0x07}));  // written, it would scroll the screen
     EXPECT_EQ(result.At(25, 79), (Cell{'#', 0x1F}));
     EXPECT_EQ(result.At(1, 1), (Cell{'#', 0x1F}));
+  }
+}
+
+// A run of frames, each drawn from what the one before left; the first from a screen of
+// unknown state.
+struct FrameRun {
+  std::string bytes;
+  std::vector<std::size_t> cuts;  // where each frame ends
+  std::vector<Screen> wanted;     // what each frame must show
+  std::vector<Screen> shown;      // what the terminal showed before each frame
+};
+
+FrameRun MakeRun(unsigned seed, int frames) {
+  ScreenMaker maker(seed);
+  FrameRun run;
+  Screen shown;
+  for (int i = 0; i < frames; ++i) {
+    const Screen wanted = maker.ChangedFrom(shown);
+    doorkit::RenderStart start;
+    start.screenKnown = i > 0;
+    const std::string bytes = doorkit::RenderDiff(shown, wanted, Repertoire::kAnsi, 1, doorkit::kScreenRows, start);
+    run.shown.push_back(shown);
+    doorkit::Emulator(shown).Feed(bytes);
+    run.bytes += bytes;
+    run.cuts.push_back(run.bytes.size());
+    run.wanted.push_back(wanted);
+  }
+  return run;
+}
+
+TEST(RenderOnATerminal, EveryFrameMakesTheWantedScreenOnBothKindsOfTerminal) {
+  const FrameRun run = MakeRun(2024, 40);
+  for (const auto terminal : {testing_support::PyteTerminal::kBbs, testing_support::PyteTerminal::kXterm}) {
+    const auto screens = testing_support::PyteScreens(run.bytes, run.cuts, {terminal, false});
+    ASSERT_EQ(screens.size(), run.cuts.size() + 1) << "python3 with pyte is needed (scripts/install-deps.sh)";
+    for (std::size_t i = 0; i < run.cuts.size(); ++i) {
+      Screen got = screens[i];
+      got.attribute = run.wanted[i].attribute;  // pyte does not report these two
+      got.lineWrap = run.wanted[i].lineWrap;
+      ASSERT_EQ(testing_support::DescribeDifference(run.wanted[i], got, true), "")
+          << "frame " << i << (terminal == testing_support::PyteTerminal::kXterm ? " (xterm)" : " (BBS)");
+    }
+  }
+}
+
+// Walks the bytes with the kit's emulation: a printable byte never lands on row 25, column 80,
+// and after one lands in column 80 (with wrap on) only colours, characters or an absolute move
+// follow.
+std::string CheckPlacement(const Screen& start, std::string_view bytes) {
+  Screen screen = start;
+  doorkit::Emulator emulator(screen);
+  bool afterColumn80 = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t end = i + 1;
+    if (bytes[i] == '\x1b') {
+      while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E && bytes[end] != '[')) ++end;
+      ++end;
+    }
+    const std::string_view token = bytes.substr(i, end - i);
+    const auto c = static_cast<unsigned char>(token[0]);
+    const bool printable = token.size() == 1 && c >= 0x20 && c != 0x7F;
+    if (printable && screen.cursorRow == 25 && screen.cursorColumn == 80) return "writes row 25, column 80 at byte " + std::to_string(i);
+    if (afterColumn80 && !printable) {
+      const char final = token.back();
+      const bool allowed = token.size() > 2 && (final == 'm' || final == 'H');
+      if (!allowed)
+        return "leaves column 80 by '" + std::string(token) + "' at byte " + std::to_string(i) + " after '" +
+               std::string(bytes.substr(i > 40 ? i - 40 : 0, std::min<std::size_t>(i, 40))) + "'";
+    }
+    if (printable) afterColumn80 = screen.cursorColumn == 80 && screen.lineWrap;
+    if (token.size() > 2 && token.back() == 'H') afterColumn80 = false;
+    emulator.Feed(token);
+    i = end;
+  }
+  return "";
+}
+
+TEST(RenderOnATerminal, NothingWritesTheLastCellOrMovesOnFromColumn80) {
+  const FrameRun run = MakeRun(77, 300);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < run.cuts.size(); ++i) {
+    const std::string_view frame = std::string_view(run.bytes).substr(from, run.cuts[i] - from);
+    ASSERT_EQ(CheckPlacement(run.shown[i], frame), "") << "frame " << i;
+    from = run.cuts[i];
   }
 }
 

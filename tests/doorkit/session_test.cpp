@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/sysop_console.h"
+#include "doorkit/platform/console_link.h"
 #include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
+#include "support/environment.h"
+#include "support/scratch_directory.h"
 #include "support/fake_console.h"
 
 namespace {
@@ -38,10 +40,8 @@ class SessionTest : public testing_support::DoorFixture {
   void SetUp() override {
     DoorFixture::SetUp();
     timeTexts.clear();
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "cube-session-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
+    scratch_.emplace("session");
+    dir_ = scratch_->path();
     doorControl.programName = "Cubeclimber";
     doorControl.configReader = DoorReadConfig;
     doorControl.timeMessageHook = [](const char* text) { timeTexts.emplace_back(text); };
@@ -49,8 +49,7 @@ class SessionTest : public testing_support::DoorFixture {
   }
   void TearDown() override {
     doorkit::StopListeningForSysopConsole();
-    fs::current_path(home_);
-    fs::remove_all(dir_);
+    scratch_.reset();
     DoorFixture::TearDown();
   }
 
@@ -83,7 +82,8 @@ class SessionTest : public testing_support::DoorFixture {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path home_, dir_;
+  std::optional<testing_support::ScratchWorkingDirectory> scratch_;
+  fs::path dir_;
 };
 
 TEST_F(SessionTest, TheCallersTimeIsWarnedAtThreeTwoAndOneMinutesThenEndsWithErrorlevelThree) {
@@ -134,9 +134,9 @@ TEST_F(SessionTest, WithoutAHookTheKitPrintsTheTextsAndInactivityZeroSwitchesThe
   doorControl.timeMessageHook = nullptr;
   ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "1"}), -1);
   EXPECT_EQ(WaitForEver(), 3);
-  EXPECT_NE(line->sent().find(MinutesLeft(1)), std::string::npos);
-  EXPECT_NE(line->sent().find(kTimeUp), std::string::npos);
-  EXPECT_EQ(line->sent().find("Inactivity"), std::string::npos);
+  EXPECT_TRUE(CallerWasShown(MinutesLeft(1)));
+  EXPECT_TRUE(CallerWasShown(kTimeUp));
+  EXPECT_FALSE(CallerWasShown("Inactivity"));
 }
 
 TEST_F(SessionTest, TheSysopsKeysHangUpReturnTheCallerAndChangeTheTimeLeft) {
@@ -177,7 +177,7 @@ TEST_F(SessionTest, ChatRunsTheHookWithChatActiveAndTheKitsChatWhenTheHookLeaves
   AttachConsole().Type("\x1b" "c", 10);
   EXPECT_EQ(WaitForEver(), 3);
   EXPECT_TRUE(sawActive);
-  EXPECT_NE(line->sent().find("Chat mode ended."), std::string::npos);
+  EXPECT_TRUE(CallerWasShown("Chat mode ended."));
 
   // A hook that leaves chatActive set gets the kit's own chat: the sysop's and the caller's
   // lines on both screens, until the sysop presses Escape.
@@ -195,8 +195,8 @@ TEST_F(SessionTest, ChatRunsTheHookWithChatActiveAndTheKitsChatWhenTheHookLeaves
   char after = 0;
   EXPECT_EQ(RunSession([&] { after = DoorGetKey(true); }), -1);
   EXPECT_EQ(after, 'k');
-  EXPECT_NE(line->sent().find("hi"), std::string::npos);
-  EXPECT_NE(line->sent().find("hello"), std::string::npos);
+  EXPECT_TRUE(CallerWasShown("hi"));
+  EXPECT_TRUE(CallerWasShown("hello"));
   EXPECT_FALSE(doorControl.chatActive);
 
   // chatKey 0: the key does nothing.
@@ -250,6 +250,72 @@ TEST_F(SessionTest, TheCommandLineWinsOverTheConfigurationWhichWinsOverTheDropFi
   EXPECT_EQ(doorControl.securityLevel, 30);
   EXPECT_EQ(Log().find("NOPE"), std::string::npos);  // the drop file's password
 }
+
+// Each drop format that carries a handle, as BBS packages write them: with -ALIAS the caller
+// plays under the handle (so one caller is one player whichever file the BBS hands over),
+// without it under the real name. A format without a handle keeps the name.
+struct AliasCase {
+  const char* file;     // under the written drop files, or one of the test's own
+  std::string name;
+  std::string handle;   // "" where the format has none
+};
+void PrintTo(const AliasCase& c, std::ostream* out) { *out << c.file; }
+
+class AliasTest : public SessionTest, public testing::WithParamInterface<AliasCase> {
+ protected:
+  // The formats that no BBS sample here shows, written as their layouts say.
+  void WriteOwnDropFiles() {
+    std::string exitinfo(2363, '\0');
+    exitinfo[0] = '\x80';  // 9600 bps: a remote call
+    const auto pascal = [&](std::size_t at, std::string_view text) {
+      exitinfo[at] = static_cast<char>(text.size());
+      exitinfo.replace(at + 1, text.size(), text);
+    };
+    pascal(241, "Jane Public");
+    pascal(507, "Dice Roller");
+    Write("EXITINFO.BBS", exitinfo);
+    Write("BBSDEV.DRP",
+          "Dice Den\nSam Sysop\n4\n3\n-1\n115200\nJane Public\nDice Roller\nSpringfield, IL\n30\n2700\nANSI\n"
+          "CP437\n80\n25\n17\n2026-12-22 12:00\n192.0.2.1\nBBS 1.0\n");
+    Write("door.cfg", "CustomFileName MYBBS.DAT\nCustomFileLine UserName\nCustomFileLine Alias\nCustomFileLine ComPort\n");
+    Write("MYBBS.DAT", "Jane Public\r\nDice Roller\r\nCOM1\r\n");
+  }
+};
+
+TEST_P(AliasTest, TheAliasOptionUsesTheHandleWhereTheDropFileHasOne) {
+  const AliasCase& c = GetParam();
+  WriteOwnDropFiles();
+  const std::string written = CUBE_TEST_DATA_DIR "/dropfiles/written/";
+  const std::string file = fs::exists(dir_ / c.file) ? std::string(c.file) : written + c.file;
+  for (bool alias : {false, true}) {
+    doorkit::Kit().session.options = {};
+    doorControl.callerName = "";
+    doorControl.callerHandle = "";
+    std::vector<std::string> words = {"-D", file, "-SILENT"};
+    if (alias) words.push_back("-ALIAS");
+    ASSERT_EQ(Start(words), -1);
+    EXPECT_EQ(doorControl.callerName, alias && !c.handle.empty() ? c.handle : c.name) << (alias ? "-ALIAS" : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DropFormats, AliasTest,
+    testing::Values(AliasCase{"enigma-bbs/node3/DOOR.SYS", "Jane Q. Public", "Dice Roller"},
+                    AliasCase{"enigma-bbs/node3/door32.sys", "Jane Q. Public", "Dice Roller"},
+                    AliasCase{"wwiv/remote/door.sys", "Jane Public", "DICE ROLLER"},
+                    AliasCase{"wwiv/remote/door32.sys", "Jane Public", "DICE ROLLER"},
+                    AliasCase{"wwiv/remote/chain.txt", "Jane Public", "DICE ROLLER"},
+                    AliasCase{"x84/node3/DOOR32.SYS", "Dice Roller", "Dice Roller"},
+                    AliasCase{"EXITINFO.BBS", "Jane Public", "Dice Roller"},
+                    AliasCase{"BBSDEV.DRP", "Jane Public", "Dice Roller"},
+                    AliasCase{"MYBBS.DAT", "Jane Public", "Dice Roller"},
+                    AliasCase{"wwiv/remote/dorinfo1.def", "Jane Public", ""},
+                    AliasCase{"wwiv/remote/callinfo.bbs", "Jane Public", ""}),
+    [](const testing::TestParamInfo<AliasCase>& param) {
+      std::string name;
+      for (const char* c = param.param.file; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
 
 TEST_F(SessionTest, ControlCharactersInACallersNameReachTheLogAsSpaces) {
   ASSERT_EQ(Start({"-L", "-USERNAME", "Jane\x1b]2;owned\x07\x1b[2J\rX"}), -1);
@@ -332,7 +398,7 @@ TEST_F(SessionTest, TheDiagnosticOptionPrintsWhatTheDoorReadAndEnds) {
 TEST_F(SessionTest, TheShellKeyRunsTheHooksAroundTheKitsMessagesAndNeverForARemoteCaller) {
   static std::vector<std::string> events;
   static const doorkit::Screen* model;
-  ::setenv("SHELL", "/bin/true", 1);  // should the tests run on a terminal
+  testing_support::SetEnvironment("SHELL", "/bin/true");  // should the tests run on a terminal
   for (const bool local : {true, false}) {
     TearDown();
     SetUp();
@@ -359,11 +425,11 @@ TEST_F(SessionTest, TheShellKeyRunsTheHooksAroundTheKitsMessagesAndNeverForARemo
       EXPECT_NE(Log().find("Sysop shell ended"), std::string::npos);
     } else {
       EXPECT_TRUE(events.empty());
-      EXPECT_EQ(line->sent().find("please wait"), std::string::npos);
+      EXPECT_FALSE(CallerWasShown("please wait"));
       EXPECT_NE(Log().find("Sysop shell refused"), std::string::npos);
     }
   }
-  ::unsetenv("SHELL");
+  testing_support::SetEnvironment("SHELL", nullptr);
 }
 
 // A sysop console whose sysop types Alt+J and stays in the shell.
@@ -377,7 +443,7 @@ class ConsoleInTheShell final : public doorkit::Console {
     return 2;
   }
   void Write(std::string_view) override {}
-  int PollDescriptor() const override { return -1; }
+  doorkit::WaitHandle InputHandle() const override { return doorkit::kNoWaitHandle; }
   bool CanRunShell() const override { return true; }
   void StartShell() override { started = true; }
   bool ShellRunning() override { return true; }
@@ -396,7 +462,7 @@ TEST_F(SessionTest, TheConsolesShellIsNoIdleTimeButTheCallersTimeRunsOn) {
   EXPECT_EQ(WaitForEver(), 3);
   EXPECT_TRUE(console.started);
   EXPECT_EQ(timeTexts, (std::vector<std::string>{MinutesLeft(1), kTimeUp}));
-  EXPECT_NE(line->sent().find("please wait"), std::string::npos);
+  EXPECT_TRUE(CallerWasShown("please wait"));
 }
 
 TEST_F(SessionTest, ACustomLayoutInTheConfigurationReadsItsFileInBbsDirAheadOfTheBuiltInFormat) {
@@ -417,11 +483,11 @@ TEST_F(SessionTest, TheFileThatBbsdevDrpNamesIsReadWithItsEncodingAndScreenSize)
   Write("node4.drp",
         "Dice Den\nSam Sysop\n4\n3\n-1\n115200\nJane Public\nDice Roller\nSpringfield, IL\n30\n2700\nANSI\n"
         "UTF-8\n80\n24\n17\n2026-12-22 12:00\n192.0.2.1\nBBS 1.0\n");
-  ::setenv("BBSDEV_DRP", (dir_ / "node4.drp").c_str(), 1);
+  testing_support::SetEnvironment("BBSDEV_DRP", (dir_ / "node4.drp").string().c_str());
   testing::internal::CaptureStdout();
   const int errorlevel = Start({"-DIAGNOSE"});
   const std::string text = testing::internal::GetCapturedStdout();
-  ::unsetenv("BBSDEV_DRP");
+  testing_support::SetEnvironment("BBSDEV_DRP", nullptr);
   EXPECT_EQ(errorlevel, 0);
   EXPECT_EQ(doorControl.callerName, "Jane Public");
   EXPECT_EQ(doorControl.callerHandle, "Dice Roller");

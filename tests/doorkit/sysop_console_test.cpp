@@ -16,17 +16,18 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/line/transports.h"
-#include "doorkit/platform/posix/console_client.h"
-#include "doorkit/platform/posix/sysop_console.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/clock.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/transports.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -91,13 +92,13 @@ class SysopConsole : public testing_support::DoorFixture {
     DoorFixture::SetUp();
     doorkit::InstallClock(doorkit::MakeSystemClock());
     line->set_dropWhenDrained(false);
-    char pattern[] = "/tmp/sysop-console-XXXXXX";
-    directory_ = ::mkdtemp(pattern);
+    scratch_.emplace("sysop-console");
+    directory_ = scratch_->path().string();
     path_ = directory_ + "/door1.sock";
   }
   void TearDown() override {
     doorkit::StopListeningForSysopConsole();
-    ::rmdir(directory_.c_str());
+    scratch_.reset();
     DoorFixture::TearDown();
   }
 
@@ -121,6 +122,7 @@ class SysopConsole : public testing_support::DoorFixture {
     return out;
   }
 
+  std::optional<testing_support::ScratchDirectory> scratch_;
   std::string directory_;
   std::string path_;
 };

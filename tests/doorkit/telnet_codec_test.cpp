@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,66 @@ TEST(TelnetCodec, AnswersTheCallersRequestsOnce) {
     const Decoded out = Decode(codec, {c.request});
     EXPECT_EQ(out.replies, c.reply) << testing::PrintToString(c.request);
     EXPECT_EQ(out.data, "");
+  }
+}
+
+TEST(TelnetCodec, AsTheServerEndAsksForCharacterModeAndTakesTheAnswersWithoutLooping) {
+  const std::string asked =
+      S({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, SGA, IAC, DO, BINARY, IAC, DO, NAWS});
+  struct Case {
+    const char* name;
+    std::string answers;
+    std::string replies;
+  };
+  const Case cases[] = {
+      {"a client that agrees", S({IAC, DO, ECHO, IAC, DO, SGA, IAC, DO, BINARY, IAC, WILL, SGA, IAC, WILL, BINARY}), ""},
+      {"agreeing twice", S({IAC, DO, ECHO, IAC, DO, ECHO}), ""},
+      {"a client that refuses", S({IAC, DONT, ECHO, IAC, WONT, SGA, IAC, DONT, BINARY}), ""},
+      // After the refusal the option is off: a later request is a new one and is answered once.
+      {"refused, then asked for", S({IAC, DONT, ECHO, IAC, DO, ECHO, IAC, DO, ECHO}), S({IAC, WILL, ECHO})},
+      {"agreed, then turned off", S({IAC, DO, ECHO, IAC, DONT, ECHO, IAC, DONT, ECHO}), S({IAC, WONT, ECHO})},
+      {"the client offers to echo", S({IAC, WILL, ECHO}), S({IAC, DONT, ECHO})},
+  };
+  for (const auto& c : cases) {
+    TelnetCodec codec;
+    std::string requests;
+    codec.StartServing(requests);
+    EXPECT_EQ(requests, asked) << c.name;
+    requests.clear();
+    codec.StartServing(requests);
+    EXPECT_EQ(requests, "") << c.name << ": asked once";
+    EXPECT_EQ(Decode(codec, {c.answers}).replies, c.replies) << c.name;
+  }
+}
+
+TEST(TelnetCodec, TheServerEndLearnsTheCallersWindow) {
+  struct Case {
+    const char* name;
+    bool serving;
+    std::string reads;
+    std::optional<WindowSize> window;
+  };
+  const Case cases[] = {
+      {"80 x 24", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE}), WindowSize{80, 24}},
+      {"a 255 doubled", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, IAC, IAC, 0, 25, IAC, SE}), WindowSize{255, 25}},
+      {"resized", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE, IAC, SB, NAWS, 0, 120, 0, 40, IAC, SE}),
+       WindowSize{120, 40}},
+      {"too short", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, IAC, SE}), std::nullopt},
+      {"refused", true, S({IAC, WONT, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE}), std::nullopt},
+      {"not asked for", false, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE}), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    TelnetCodec codec;
+    std::string requests;
+    if (c.serving) codec.StartServing(requests);
+    const Decoded out = Decode(codec, {c.reads});
+    EXPECT_EQ(out.data, "") << c.name;
+    const auto window = codec.CallerWindow();
+    ASSERT_EQ(window.has_value(), c.window.has_value()) << c.name;
+    if (window) {
+      EXPECT_EQ(window->columns, c.window->columns) << c.name;
+      EXPECT_EQ(window->rows, c.window->rows) << c.name;
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,18 +14,21 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/line/transports.h"
+#include "doorkit/platform/clock.h"
+#include "doorkit/platform/end_requests.h"
 #include "doorkit/platform/posix/posix_lines.h"
-#include "doorkit/platform/posix/session_signals.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/transports.h"
 #include "support/door_fixture.h"
 #include "support/pseudo_terminal.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -125,6 +130,128 @@ TEST(Transports, AFloodOfTelnetCommandsLetsTheDoorBackToItsWaits) {
   EXPECT_EQ(line->Read(buffer, lost), 0U);  // one read gives up before the end of the flood
   EXPECT_FALSE(lost);
   EXPECT_EQ(ReadLine(*line, 1), "x");
+}
+
+TEST(Transports, ConnectBackTakesLoopbackPortsAndLocalSocketsOnly) {
+  struct Case {
+    const char* address;
+    const char* problem;  // part of the message, "" when accepted
+  };
+  const Case cases[] = {
+      {"127.0.0.1:2323", ""},
+      {"127.8.9.10:1", ""},
+      {"localhost:65535", ""},
+      {"LocalHost:23", ""},
+      {"[::1]:2323", ""},
+      {"::1:2323", ""},
+      {"4000", ""},
+      {"/tmp/wwivexec.sock", ""},
+      {"node1/door.sock", ""},
+      {"10.0.0.1:23", "only loopback"},
+      {"0.0.0.0:23", "only loopback"},
+      {"192.0.2.1:23", "only loopback"},
+      {"[::]:23", "only loopback"},
+      {"[::ffff:127.0.0.1]:23", "only loopback"},
+      {"bbs.example.org:23", "only loopback"},
+      {"127.0.0.1:0", "give a loopback address"},
+      {"127.0.0.1:65536", "give a loopback address"},
+      {"127.0.0.1:", "give a loopback address"},
+      {"127.0.0.1", "give a loopback address"},
+      {"0", "give a loopback address"},
+      {"", "give a loopback address"},
+      {"/", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = doorkit::ConnectAddressProblem(c.address);
+    if (*c.problem == 0) {
+      EXPECT_EQ(problem, "") << c.address;
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.address << ": " << problem;
+      EXPECT_NE(problem.find(std::string("-CONNECT ") + c.address), std::string::npos) << problem;
+    }
+  }
+  EXPECT_NE(doorkit::ConnectAddressProblem("/" + std::string(200, 'x')).find("too long"), std::string::npos);
+}
+
+// A listener of the test's own: loopback TCP on an ephemeral port, or a Unix-domain socket in
+// a fresh directory.
+struct Listener {
+  int descriptor = -1;
+  std::string address;
+  std::unique_ptr<testing_support::ScratchDirectory> directory;
+
+  static Listener Tcp() {
+    Listener l;
+    l.descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(l.descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(l.descriptor, reinterpret_cast<sockaddr*>(&address), &length);
+    EXPECT_EQ(::listen(l.descriptor, 1), 0);
+    l.address = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    return l;
+  }
+  static Listener Unix() {
+    Listener l;
+    l.directory = std::make_unique<testing_support::ScratchDirectory>("cube-connect");
+    l.address = l.directory->Path("exec.sock");
+    l.descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", l.address.c_str());
+    EXPECT_EQ(::bind(l.descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(l.descriptor, 1), 0);
+    return l;
+  }
+  Listener() = default;
+  Listener(Listener&& other) noexcept
+      : descriptor(std::exchange(other.descriptor, -1)), address(other.address), directory(std::move(other.directory)) {}
+  ~Listener() {
+    if (descriptor >= 0) ::close(descriptor);
+  }
+};
+
+TEST(Transports, ConnectBackReachesTheBbsListenerAndCarriesBytesRaw) {
+  for (bool tcp : {true, false}) {
+    Listener listener = tcp ? Listener::Tcp() : Listener::Unix();
+    doorkit::TransportChoice choice;
+    choice.kind = doorkit::TransportKind::kConnect;
+    choice.connectAddress = listener.address;
+    std::string error;
+    auto line = doorkit::OpenLine(choice, error);
+    ASSERT_NE(line, nullptr) << listener.address << ": " << error;
+    const int bbs = ::accept4(listener.descriptor, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(bbs, 0);
+    ASSERT_EQ(::write(bbs, "\xff\xfd\x01q", 4), 4);
+    EXPECT_EQ(ReadLine(*line, 4), "\xff\xfd\x01q") << "no telnet on a connect-back line";
+    EXPECT_TRUE(line->Write("\xff"));
+    char byte = 0;
+    EXPECT_EQ(::read(bbs, &byte, 1), 1);
+    EXPECT_EQ(byte, '\xff');
+    ::close(bbs);
+    bool lost = false;
+    ReadLine(*line, 1, &lost);
+    EXPECT_TRUE(lost) << listener.address;
+  }
+}
+
+TEST(Transports, ConnectBackWithNobodyListeningSaysWhy) {
+  std::string address;
+  std::string path;
+  {
+    Listener gone = Listener::Tcp();  // a port that was free a moment ago
+    address = gone.address;
+  }
+  doorkit::TransportChoice choice;
+  choice.kind = doorkit::TransportKind::kConnect;
+  for (const std::string& target : {address, std::string("/nonexistent/exec.sock"), std::string("/dev/null")}) {
+    choice.connectAddress = target;
+    std::string error;
+    EXPECT_EQ(doorkit::OpenLine(choice, error), nullptr) << target;
+    EXPECT_NE(error.find(target), std::string::npos) << error;
+  }
 }
 
 TEST(Transports, RawSocketAndPipesCarryBytesAsTheyAre) {

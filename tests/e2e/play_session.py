@@ -13,6 +13,7 @@ and the player file.
 import argparse
 import codecs
 import fcntl
+import json
 import os
 import pty
 import select
@@ -176,6 +177,7 @@ def run(mode, program):
             argv = [program, "-L", "-USERNAME", "Local", "Tester"]
             caller = "Local Tester"
             encoding = "utf-8"
+        argv += ["-HTMLBULLETIN", os.path.join(scratch, "top.html"), "-JSONBULLETIN", os.path.join(scratch, "top.json")]
         door = Door(argv, scratch, encoding, env)
         try:
             play(door, mode, scratch, caller)
@@ -233,6 +235,14 @@ def play(door, mode, scratch, caller):
     money, left = struct.unpack_from("<iH", record, 55)
     if (money, left) != (total, games - 2):
         raise Failure("player record holds money %d and %d games left" % (money, left))
+    # The web bulletins were written with the score board.
+    with open(os.path.join(scratch, "top.json"), encoding="utf-8") as f:
+        listed = json.load(f)["players"]
+    if total > 0 and listed != [{"rank": 1, "name": caller, "money": total}]:
+        raise Failure("the JSON bulletin lists %r" % listed)
+    with open(os.path.join(scratch, "top.html"), encoding="utf-8") as f:
+        if total > 0 and caller not in f.read():
+            raise Failure("the HTML bulletin does not list the caller")
     print("%s: two games played, %d won, %d games left, %d bytes received" % (mode, total, left, door.received))
 
 

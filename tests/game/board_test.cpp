@@ -18,15 +18,15 @@
 #include "game/popup_box.h"
 #include "game/prompt_area.h"
 #include "game_fixture.h"
-#include "screen_test_support.h"
+#include "support/screen_checks.h"
 #include "standings/standings.h"
 
 namespace {
 
 using game::Popup;
-using game_testing::SameCells;
-using game_testing::ShowsText;
-using game_testing::TextAt;
+using testing_support::SameCells;
+using testing_support::ShowsText;
+using testing_support::TextAt;
 
 class BoardTest : public game_testing::GameFixture {
  protected:

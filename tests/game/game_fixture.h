@@ -4,7 +4,7 @@
 // first second of the clock), and a scratch working directory for the files the end of play
 // writes.
 #include <filesystem>
-#include <random>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +12,7 @@
 #include "game/popup_box.h"
 #include "standings/standings.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 
 namespace game_testing {
 
@@ -23,17 +24,10 @@ class GameFixture : public testing_support::DoorFixture {
     standings::currentPlayer = standings::PlayerRecord{};
     standings::currentPlayer.playerName = "Test Caller";
     standings::currentPlayer.gamesLeft = 5;
-    previousDirectory_ = std::filesystem::current_path();
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = (c == '/') ? '_' : c;
-    scratch_ = std::filesystem::temp_directory_path() / ("cube-game-" + name + "-" + std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(scratch_);
-    std::filesystem::create_directories(scratch_);
-    std::filesystem::current_path(scratch_);
+    scratch_.emplace("game");
   }
   void TearDown() override {
-    std::filesystem::current_path(previousDirectory_);
-    std::filesystem::remove_all(scratch_);
+    scratch_.reset();
     DoorFixture::TearDown();
   }
 
@@ -41,17 +35,12 @@ class GameFixture : public testing_support::DoorFixture {
     for (char key : keys) line->Type(std::string(1, key), 1);
   }
 
-  // How often a box's second line was sent to the caller.
+  // How often a box's second line, or a text, came into the caller's view.
   int TimesShown(game::Popup box) const { return Count(game::SpecOf(box).line2); }
-  int Count(std::string_view text) const {
-    int n = 0;
-    for (auto at = line->sent().find(text); at != std::string::npos; at = line->sent().find(text, at + 1)) ++n;
-    return n;
-  }
+  int Count(std::string_view text) const { return TimesCallerWasShown(text); }
 
  private:
-  std::filesystem::path previousDirectory_;
-  std::filesystem::path scratch_;
+  std::optional<testing_support::ScratchWorkingDirectory> scratch_;
 };
 
 }  // namespace game_testing

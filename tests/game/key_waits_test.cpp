@@ -2,6 +2,7 @@
 // the user count or on the FILE ERROR screen, leaves the player file free for every other node.
 // The waiting node is a real process on a real line (pipes), the other node this test.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,7 +15,7 @@
 #include "config/game_settings.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/platform/posix/posix_lines.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/clock.h"
 #include "game/door_session.h"
 #include "game_fixture.h"
 #include "standings/standings.h"
@@ -34,7 +35,7 @@ class KeyWaitTest : public game_testing::GameFixture {
   }
   int toNodeInput() const { return toNode_[1]; }
 
-  void StartWaitingNode(const std::function<void()>& session, const std::string& shown) {
+  void StartWaitingNode(const std::function<void()>& session) {
     node_ = std::make_unique<OtherNode>([this, session](OtherNode&) {
       doorkit::InstallClock(doorkit::MakeSystemClock());
       doorkit::InstallLine(doorkit::MakeStdioLine(toNode_[0], fromNode_[1]));
@@ -43,13 +44,17 @@ class KeyWaitTest : public game_testing::GameFixture {
     ::close(toNode_[0]);
     ::close(fromNode_[1]);
     toNode_[0] = fromNode_[1] = -1;
-    std::string sent;
-    char buffer[512];
-    while (sent.find(shown) == std::string::npos) {
+    // The node waits for its key once its screen has gone out and nothing more comes.
+    std::size_t sent = 0;
+    char buffer[4096];
+    for (;;) {
+      pollfd ready{fromNode_[0], POLLIN, 0};
+      if (::poll(&ready, 1, sent == 0 ? 5000 : 300) == 0) break;
       const ssize_t n = ::read(fromNode_[0], buffer, sizeof buffer);
-      ASSERT_GT(n, 0) << "the node ended before it showed " << shown;
-      sent.append(buffer, static_cast<std::size_t>(n));
+      ASSERT_GT(n, 0) << "the node ended before it waited for a key";
+      sent += static_cast<std::size_t>(n);
     }
+    ASSERT_GT(sent, 0u) << "the node showed nothing";
   }
 
   // The milliseconds this node takes to open the player file while the other waits for its key.
@@ -82,7 +87,7 @@ void WritePlayerFile() {
 TEST_F(KeyWaitTest, TheUserCountLeavesThePlayerFileFreeWhileItWaits) {
   WritePlayerFile();
   ASSERT_EQ(::write(toNodeInput(), "~", 1), 1);
-  StartWaitingNode(game::ShowTitle, "Total Users : 2");
+  StartWaitingNode(game::ShowTitle);  // "~" at the title: the count, then its key wait
   const double ms = MsToOpenPlayerFile();
   EXPECT_LT(ms, 1000.0);
 }
@@ -90,7 +95,7 @@ TEST_F(KeyWaitTest, TheUserCountLeavesThePlayerFileFreeWhileItWaits) {
 TEST_F(KeyWaitTest, TheFileErrorScreenLeavesThePlayerFileFreeWhileItWaits) {
   WritePlayerFile();
   config::gameSettings.ansiBulletin = "no such directory/cubeclmb.ans";
-  StartWaitingNode([] { standings::ShowScoreBoard(); }, "FILE ERROR:");
+  StartWaitingNode([] { standings::ShowScoreBoard(); });
   const double ms = MsToOpenPlayerFile();
   EXPECT_LT(ms, 1000.0);
 }

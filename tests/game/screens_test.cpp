@@ -10,12 +10,12 @@
 #include "common/show_screen.h"
 #include "doorkit/cp437.h"
 #include "game/game_screens.h"
-#include "screen_test_support.h"
+#include "support/screen_checks.h"
 #include "support/door_fixture.h"
 
 namespace {
 
-using game_testing::ShowsText;
+using testing_support::ShowsText;
 
 constexpr unsigned char kBlack = 0x70, kBlue = 0x71, kRed = 0x74, kWhite = 0x7F;
 constexpr auto kTopLeft = cp437::Text("┌");

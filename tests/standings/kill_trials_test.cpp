@@ -37,7 +37,7 @@ class KillTrialTest : public standings_testing::StandingsFixture {
   }
 
   void WriteLastMonth() {
-    for (const auto& entry : fs::directory_iterator(scratch_)) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
     std::string players = Record("", " 1- 2-2027");
     for (int i = 1; i <= 200; ++i)
       players += Record("Player " + std::to_string(i), " 1- 9-2027", static_cast<uint32_t>(i * 37 % 1000));

@@ -9,7 +9,7 @@
 #include "../common/other_node.h"
 #include "common/shared_file.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/clock.h"
 #include "standings/player_record.h"
 #include "standings/winners_history.h"
 #include "standings_fixture.h"
@@ -130,15 +130,18 @@ TEST_F(MultiNodeTest, EachNodeShowsTheScoreBoardItWroteWhileAnotherWritesItsOwn)
     }
   });
   ASSERT_TRUE(otherNode.AwaitSignal());
+  // The sessions follow one another on one line: each leaves its board on the caller's screen.
   for (int session = 0; session < 30; ++session) {
-    line->ClearSent();
     // A key typed ahead keeps the caller on the line while the node waits for the file; the
     // caller hangs up once the board is shown.
     line->Type(" ");
     RunSession([] { ShowScoreBoard(); });
-    EXPECT_NE(line->sent().find("Ann Example"), std::string::npos);
-    EXPECT_EQ(line->sent().find("ANOTHER NODE"), std::string::npos);
+    const doorkit::Screen screen = CallerScreen();
+    std::string rows;
+    for (int row = 1; row <= doorkit::kScreenRows; ++row) rows += screen.RowText(row);
+    EXPECT_NE(rows.find("Ann Example"), std::string::npos);
   }
+  EXPECT_FALSE(CallerWasShown("ANOTHER NODE"));
   EXPECT_TRUE(otherNode.Finish());
 }
 

@@ -46,7 +46,7 @@ TEST_F(ScoreBoardTest, WithoutBulletinPathsOnlyTheScoresAreWritten) {
   line->Type(" ", 1);
   line->Type(" ", 1);
   EXPECT_EQ(RunSession([] { ShowScoreBoard(); }), 0);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_), {}), 1);  // CB-USER.DAT alone
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_->path()), {}), 1);  // CB-USER.DAT alone
 }
 
 TEST(ScoreFiles, TheScoreScreenAndTheBulletinsForSomeNoneAndManyPlayers) {

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "config/game_settings.h"
 #include "standings/standings.h"
 #include "support/door_fixture.h"
+#include "support/scratch_directory.h"
 
 namespace standings_testing {
 
@@ -49,17 +49,10 @@ class StandingsFixture : public testing_support::DoorFixture {
     DoorFixture::SetUp();
     config::gameSettings = config::GameSettings{};
     standings::currentPlayer = standings::PlayerRecord{};
-    previous_ = std::filesystem::current_path();
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = (c == '/') ? '_' : c;
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("cube-standings-" + name + "-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(scratch_);
-    std::filesystem::current_path(scratch_);
+    scratch_.emplace("standings");
   }
   void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(scratch_);
+    scratch_.reset();
     DoorFixture::TearDown();
   }
 
@@ -81,10 +74,7 @@ class StandingsFixture : public testing_support::DoorFixture {
     return RunSession([] { standings::FindOrCreatePlayer(); });
   }
 
-  std::filesystem::path scratch_;
-
- private:
-  std::filesystem::path previous_;
+  std::optional<testing_support::ScratchWorkingDirectory> scratch_;
 };
 
 }  // namespace standings_testing

@@ -43,6 +43,32 @@ doorkit::Screen DoorFixture::CallerScreen() const {
   return screen;
 }
 
+int DoorFixture::TimesCallerWasShown(std::string_view text) const {
+  std::string printable;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x20) printable.push_back(c);
+  doorkit::Screen screen;
+  doorkit::Emulator emulator(screen);
+  const std::string& sent = line->sent();
+  // The rows read on into each other, as text that wraps does.
+  const auto inView = [&] {
+    std::string rows;
+    for (int row = 1; row <= doorkit::kScreenRows; ++row) rows += screen.RowText(row);
+    return rows.find(printable) != std::string::npos;
+  };
+  int times = 0;
+  bool shown = false;
+  std::size_t from = 0;
+  for (const std::size_t end : line->writeEnds()) {
+    emulator.Feed(std::string_view(sent).substr(from, end - from));
+    from = end;
+    const bool now = inView();
+    if (now && !shown) ++times;
+    shown = now;
+  }
+  return times;
+}
+
 const doorkit::Screen& DoorFixture::LocalScreen() const { return doorkit::Kit().output.local; }
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "doorkit/door.h"
 #include "doorkit/screen/screen.h"
@@ -29,6 +30,10 @@ class DoorFixture : public ::testing::Test {
 
   // The caller's screen: the bytes sent so far run through the kit's own emulator.
   doorkit::Screen CallerScreen() const;
+  // How often `text` (its printable characters) came into view on the caller's screen,
+  // judged after each write to the line, as the caller saw the screens one after another.
+  int TimesCallerWasShown(std::string_view text) const;
+  bool CallerWasShown(std::string_view text) const { return TimesCallerWasShown(text) > 0; }
   // The kit's local screen model.
   const doorkit::Screen& LocalScreen() const;
 

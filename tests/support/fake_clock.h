@@ -19,10 +19,17 @@ class FakeClock final : public doorkit::Clock {
   std::int64_t Now() override { return start_ + monotonicMs_ / 1000; }
   std::tm ToLocal(std::int64_t calendarTime) override;
   std::int64_t MonotonicMs() override { return monotonicMs_; }
-  void Sleep(std::int32_t milliseconds) override { Advance(milliseconds); }
-  void WaitReadable(std::span<const int> descriptors, std::int32_t timeoutMs) override;
+  void Sleep(std::int32_t milliseconds) override {
+    if (onSleep_) onSleep_(milliseconds);
+    Advance(milliseconds);
+  }
+  void WaitReadable(std::span<const doorkit::WaitHandle> handles, std::int32_t timeoutMs) override;
 
   void Advance(std::int64_t milliseconds) { monotonicMs_ += milliseconds > 0 ? milliseconds : 0; }
+  // Called at the start of every Sleep, to look at what shows while the door sleeps.
+  void set_onSleep(std::function<void(std::int32_t)> observer) { onSleep_ = std::move(observer); }
+  // Called at the start of every WaitReadable, to look at what the door has sent by then.
+  void set_onWait(std::function<void()> observer) { onWait_ = std::move(observer); }
   // Sources of scripted events: each returns the monotonic time of its next event, if any.
   void AddEventSource(std::function<std::optional<std::int64_t>()> nextEventMs) {
     sources_.push_back(std::move(nextEventMs));
@@ -32,6 +39,8 @@ class FakeClock final : public doorkit::Clock {
   std::int64_t start_;
   std::int64_t monotonicMs_ = 0;
   std::vector<std::function<std::optional<std::int64_t>()>> sources_;
+  std::function<void(std::int32_t)> onSleep_;
+  std::function<void()> onWait_;
 };
 
 // A calendar time from a UTC date and time, for FakeClock.

@@ -28,4 +28,15 @@ std::size_t FakeConsole::ReadKeys(std::span<unsigned char> into) {
   return n;
 }
 
+void FakeConsole::StartShell() {
+  ++shellsRun_;
+  shellEndsMs_ = clock_.MonotonicMs() + shellMs_;
+}
+
+bool FakeConsole::ShellRunning() {
+  if (clock_.MonotonicMs() >= shellEndsMs_) return false;
+  if (whileShellRuns_) whileShellRuns_();
+  return true;
+}
+
 }  // namespace testing_support

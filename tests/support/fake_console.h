@@ -3,6 +3,7 @@
 // them) and a record of everything the kit wrote to the local terminal.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,21 @@ class FakeConsole final : public doorkit::Console {
   const std::string& written() const { return written_; }
   void ClearWritten() { written_.clear(); }
 
+  // The console runs the sysop's shell, as a console in a process of its own does, for `ms`
+  // from the moment the door asks; `whileRunning` is called each time the door looks.
+  void RunShellsFor(std::int64_t ms, std::function<void()> whileRunning = {}) {
+    shellMs_ = ms;
+    whileShellRuns_ = std::move(whileRunning);
+  }
+  int shellsRun() const { return shellsRun_; }
+
   std::size_t ReadKeys(std::span<unsigned char> into) override;
   void Write(std::string_view bytes) override { written_.append(bytes); }
-  int PollDescriptor() const override { return -1; }
+  doorkit::WaitHandle InputHandle() const override { return doorkit::kNoWaitHandle; }
   bool WantsUtf8() const override { return utf8_; }
+  bool CanRunShell() const override { return shellMs_ >= 0; }
+  void StartShell() override;
+  bool ShellRunning() override;
 
  private:
   struct Keys {
@@ -37,6 +49,10 @@ class FakeConsole final : public doorkit::Console {
   std::deque<Keys> script_;
   std::int64_t lastScriptedMs_ = 0;
   std::string written_;
+  std::int64_t shellMs_ = -1;  // -1: runs no shell
+  std::function<void()> whileShellRuns_;
+  std::int64_t shellEndsMs_ = 0;
+  int shellsRun_ = 0;
 };
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "doorkit/kit_internal.h"
 #include "doorkit/line/line_service.h"
 
 namespace testing_support {
@@ -59,12 +60,16 @@ const std::string& FakeLine::sent() const {
 void FakeLine::ClearSent() {
   sent();
   sent_.clear();
+  writeEnds_.clear();
+  programScreens_.clear();
 }
 
 bool FakeLine::Write(std::string_view bytes) {
   ++writeCount_;
   if (hungUp_) return false;
   sent_.append(bytes);
+  writeEnds_.push_back(sent_.size());
+  programScreens_.push_back(doorkit::Kit().output.local);
   return true;
 }
 

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "doorkit/screen/screen.h"
 #include "doorkit/seams.h"
 #include "support/fake_clock.h"
 
@@ -28,12 +30,16 @@ class FakeLine final : public doorkit::Line {
   void ClearSent();
   // How many writes the kit has made to the line (the output it buffers is not yet written).
   int writeCount() const { return writeCount_; }
+  // Where each write ended in sent(): the kit writes what it has at each wait.
+  const std::vector<std::size_t>& writeEnds() const { return writeEnds_; }
+  // The program's screen (the kit's model) at each write.
+  const std::vector<doorkit::Screen>& programScreensAtWrites() const { return programScreens_; }
   bool hungUp() const { return hungUp_; }
 
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override;
   bool Write(std::string_view bytes) override;
   void HangUp() override { hungUp_ = true; }
-  int PollDescriptor() const override { return -1; }
+  doorkit::WaitHandle InputHandle() const override { return doorkit::kNoWaitHandle; }
 
  private:
   struct Event {
@@ -47,6 +53,8 @@ class FakeLine final : public doorkit::Line {
   std::deque<Event> script_;
   std::int64_t lastScriptedMs_ = 0;
   std::string sent_;
+  std::vector<std::size_t> writeEnds_;
+  std::vector<doorkit::Screen> programScreens_;
   int writeCount_ = 0;
   bool hungUp_ = false;
   bool dropWhenDrained_ = true;

@@ -21,16 +21,21 @@ bool DecodeHex(const std::string& hex, unsigned char* out, std::size_t count) {
 
 }  // namespace
 
-std::optional<doorkit::Screen> PyteScreen(std::string_view bytes, PyteOptions options) {
+std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vector<std::size_t>& cuts,
+                                         PyteOptions options) {
   char inputPath[] = "/tmp/cube_pyte_XXXXXX";
   const int fd = ::mkstemp(inputPath);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return {};
   ::close(fd);
   std::ofstream(inputPath, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
   std::string command = "/usr/bin/python3 '" + ScriptPath() + "'";
   if (options.terminal == PyteTerminal::kXterm) command += " --xterm";
   if (options.avatar) command += " --avatar";
+  if (!cuts.empty()) {
+    command += " --cuts=";
+    for (const std::size_t cut : cuts) command += std::to_string(cut) + ",";
+  }
   command += std::string(" '") + inputPath + "'";
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string output;
@@ -43,18 +48,28 @@ std::optional<doorkit::Screen> PyteScreen(std::string_view bytes, PyteOptions op
   std::remove(inputPath);
 
   std::istringstream in(output);
-  doorkit::Screen screen;
-  std::string word;
-  if (!(in >> word >> screen.cursorRow >> screen.cursorColumn) || word != "cursor") return std::nullopt;
-  for (int r = 1; r <= doorkit::kScreenRows; ++r) {
-    int number = 0;
-    std::string chars, attributes;
-    if (!(in >> word >> number >> chars >> attributes) || word != "row" || number != r) return std::nullopt;
-    unsigned char c[doorkit::kScreenColumns], a[doorkit::kScreenColumns];
-    if (!DecodeHex(chars, c, doorkit::kScreenColumns) || !DecodeHex(attributes, a, doorkit::kScreenColumns)) return std::nullopt;
-    for (int col = 1; col <= doorkit::kScreenColumns; ++col) screen.At(r, col) = doorkit::Cell{c[col - 1], a[col - 1]};
+  std::vector<doorkit::Screen> screens;
+  for (std::size_t i = 0; i <= cuts.size(); ++i) {
+    doorkit::Screen screen;
+    std::string word;
+    if (!(in >> word >> screen.cursorRow >> screen.cursorColumn) || word != "cursor") return {};
+    for (int r = 1; r <= doorkit::kScreenRows; ++r) {
+      int number = 0;
+      std::string chars, attributes;
+      if (!(in >> word >> number >> chars >> attributes) || word != "row" || number != r) return {};
+      unsigned char c[doorkit::kScreenColumns], a[doorkit::kScreenColumns];
+      if (!DecodeHex(chars, c, doorkit::kScreenColumns) || !DecodeHex(attributes, a, doorkit::kScreenColumns)) return {};
+      for (int col = 1; col <= doorkit::kScreenColumns; ++col) screen.At(r, col) = doorkit::Cell{c[col - 1], a[col - 1]};
+    }
+    screens.push_back(screen);
   }
-  return screen;
+  return screens;
+}
+
+std::optional<doorkit::Screen> PyteScreen(std::string_view bytes, PyteOptions options) {
+  std::vector<doorkit::Screen> screens = PyteScreens(bytes, {}, options);
+  if (screens.empty()) return std::nullopt;
+  return screens.back();
 }
 
 }  // namespace testing_support

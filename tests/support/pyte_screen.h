@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doorkit/screen/screen.h"
 
@@ -24,5 +25,9 @@ struct PyteOptions {
 // and line wrap are not reported and stay at their defaults. Nothing when python3 or pyte
 // cannot be run.
 std::optional<doorkit::Screen> PyteScreen(std::string_view bytes, PyteOptions options = {});
+// The screens after each of the first `cuts[i]` bytes (in rising order) and at the end, from one
+// run of pyte; empty when it cannot be run. Not with AVATAR codes, which change the offsets.
+std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vector<std::size_t>& cuts,
+                                         PyteOptions options = {});
 
 }  // namespace testing_support

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Shows what a terminal makes of a byte stream, with the independent emulator pyte.
 
-Usage: pyte_screen.py [--xterm] [--avatar] [FILE]   (standard input without FILE)
+Usage: pyte_screen.py [--xterm] [--avatar] [--cuts=N,N,...] [FILE]   (standard input without FILE)
 
 Reads CP437 bytes with ANSI codes and prints the 80 x 25 screen they leave:
 
     cursor ROW COLUMN
     row N CHARS ATTRS        (25 lines)
+
+and with --cuts the same for the screen after each of those many bytes first.
 
 CHARS is the row's 80 CP437 bytes in hexadecimal, ATTRS their 80 PC attributes (background
 * 16 + foreground, bright foreground + 8, blink + 128) in hexadecimal. Rows and columns count
@@ -138,18 +140,7 @@ def pc_attribute(char):
     return (0x80 if char.italics else 0) | (bg << 4) | fg | (8 if char.bold else 0)
 
 
-def main(argv):
-    xterm = "--xterm" in argv
-    avatar = "--avatar" in argv
-    text = "--text" in argv
-    files = [a for a in argv if not a.startswith("--")]
-    data = open(files[0], "rb").read() if files else sys.stdin.buffer.read()
-    if avatar:
-        data = avatar_to_ansi(data)
-    screen = BbsScreen(xterm)
-    stream = BbsStream(screen)
-    # pyte reads text: CP437 bytes become the characters they show; controls stay controls.
-    stream.feed(data.decode("cp437"))
+def print_screen(screen, text):
     print("cursor %d %d" % (screen.cursor.y + 1, min(screen.cursor.x, COLUMNS - 1) + 1))
     for y in range(ROWS):
         line = screen.buffer[y]
@@ -159,6 +150,28 @@ def main(argv):
             print("%2d %s" % (y + 1, chars.decode("cp437")))
         else:
             print("row %d %s %s" % (y + 1, chars.hex(), bytes(pc_attribute(c) for c in cells).hex()))
+
+
+def main(argv):
+    xterm = "--xterm" in argv
+    avatar = "--avatar" in argv
+    text = "--text" in argv
+    # --cuts=N,N,...: the screen after each of these many bytes as well as at the end
+    cuts = [int(n) for a in argv if a.startswith("--cuts=") for n in a[7:].split(",") if n]
+    files = [a for a in argv if not a.startswith("--")]
+    data = open(files[0], "rb").read() if files else sys.stdin.buffer.read()
+    if avatar:
+        data = avatar_to_ansi(data)
+    screen = BbsScreen(xterm)
+    stream = BbsStream(screen)
+    # pyte reads text: CP437 bytes become the characters they show; controls stay controls.
+    done = 0
+    for cut in sorted(cuts):
+        stream.feed(data[done:cut].decode("cp437"))
+        done = max(done, cut)
+        print_screen(screen, text)
+    stream.feed(data[done:].decode("cp437"))
+    print_screen(screen, text)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "doorkit/ascii_text.h"
+
 namespace doorkit::config {
 namespace {
 bool Blank(char c) { return c == ' ' || c == '\t'; }
@@ -20,7 +22,7 @@ std::optional<KeywordLine> ParseConfigLine(std::string_view line) {
   KeywordLine out;
   for (std::size_t i = pos; i < end && out.keyword.size() < kKeywordLength; ++i) {
     const char c = line[i];
-    out.keyword.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+    out.keyword.push_back(AsciiUpper(c));
   }
   std::string_view value = line.substr(end);
   while (!value.empty() && Blank(value.front())) value.remove_prefix(1);

@@ -5,8 +5,7 @@
 #include "doorkit/config/config_syntax.h"
 #include "doorkit/config/kit_settings.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/file_names.h"
-#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/platform/files.h"
 #include "doorkit/session/session_internal.h"
 
 namespace {

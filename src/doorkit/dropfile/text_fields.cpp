@@ -6,7 +6,6 @@ namespace doorkit::dropfile {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Digits from `pos` on, saturating at the largest value.
 std::int64_t ReadDigits(std::string_view text, std::size_t& pos) {
@@ -20,13 +19,6 @@ std::int64_t ReadDigits(std::string_view text, std::size_t& pos) {
 }
 
 }  // namespace
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;

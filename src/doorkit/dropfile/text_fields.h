@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "doorkit/ascii_text.h"
+
 namespace doorkit::dropfile {
 
 // The lines of a text file: split on LF, a CR at the end of a line dropped, a missing final
@@ -14,8 +16,6 @@ namespace doorkit::dropfile {
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 std::string_view Trim(std::string_view text);
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // The number at the start of a field: spaces skipped, an optional sign, then digits; a
 // fraction after them is ignored. Values beyond the range saturate. Nothing when no digits.

@@ -176,7 +176,10 @@ void Emulator::Control(unsigned char c) {
       Moved();
       s.cursorColumn = 1;
       break;
-    default:  // BEL and everything else: nothing on the screen
+    case 0x07:  // BEL
+      if (observer_) observer_->Bell();
+      break;
+    default:  // everything else: nothing on the screen
       break;
   }
 }
@@ -456,8 +459,12 @@ void Emulator::Moved() {
 }
 
 void Emulator::LineFeed() {
-  if (screen_->cursorRow < kScreenRows) ++screen_->cursorRow;
-  else ScrollRectUp(*screen_, 1, 1, kScreenRows, kScreenColumns, 1, Cell{' ', screen_->attribute});
+  if (screen_->cursorRow < kScreenRows) {
+    ++screen_->cursorRow;
+    return;
+  }
+  if (observer_) observer_->BeforeScroll();
+  ScrollRectUp(*screen_, 1, 1, kScreenRows, kScreenColumns, 1, Cell{' ', screen_->attribute});
 }
 
 }  // namespace doorkit

@@ -22,9 +22,21 @@
 
 namespace doorkit {
 
+// Told of what a stream carries besides the screen's contents, at the moment the emulation
+// meets it.
+class StreamObserver {
+ public:
+  virtual ~StreamObserver() = default;
+  // The whole screen is about to move up one line (a line feed or a wrap on row 25).
+  virtual void BeforeScroll() = 0;
+  // A bell (BEL outside any sequence).
+  virtual void Bell() = 0;
+};
+
 class Emulator {
  public:
   explicit Emulator(Screen& screen);
+  void set_observer(StreamObserver* observer) { observer_ = observer; }
   void Feed(std::string_view bytes);
   // Feeds `bytes` up to and including the first erase of the whole screen (ED 2) among them;
   // returns how many it took (all of them when there is none). ScreenErased() tells which.
@@ -80,6 +92,7 @@ class Emulator {
   void Moved();  // a relative move: a pending wrap makes the position uncertain
 
   Screen* screen_;
+  StreamObserver* observer_ = nullptr;
   State state_ = State::kGround;
 
   // Control sequence being read.

@@ -5,14 +5,26 @@
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/platform/posix/session_signals.h"
-#include "doorkit/platform/posix/sysop_console.h"
-#include "doorkit/platform/posix/terminal_mode.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/end_requests.h"
+#include "doorkit/platform/local_terminal.h"
+#include "doorkit/platform/files.h"
 
 namespace doorkit {
 namespace {
 
 ExitHandler exitHandler = nullptr;
+
+// Under Synchronet (SBBSNODE names the node directory) the BBS, not the door, holds the
+// caller's connection: a door that hangs up creates hangup.now there, and the BBS disconnects.
+void AskBbsToHangUp() {
+  const char* nodeDirectory = std::getenv("SBBSNODE");
+  if (!nodeDirectory || !*nodeDirectory) return;
+  std::string path = nodeDirectory;
+  if (path.back() != '/') path += '/';
+  path += "hangup.now";
+  LogEvent(AppendToFile(path, "") ? "Asked the BBS to hang up: " + path : "Unable to create " + path);
+}
 
 }  // namespace
 
@@ -29,8 +41,8 @@ void SendRestBeforeExit() {
   while (left > 0 && PendingEndRequest() == EndRequest::kNone) {
     const std::int64_t idle = kit.clock->MonotonicMs() - lastMoved;
     if (idle >= kGiveUpMs) return;
-    const int endRequest[] = {EndRequestDescriptor()};
-    kit.clock->WaitReadableOrWritable(endRequest, kit.line->OutputDescriptor(), static_cast<std::int32_t>(kGiveUpMs - idle));
+    const WaitHandle endRequest[] = {EndRequestHandle()};
+    kit.clock->WaitReadableOrWritable(endRequest, kit.line->OutputHandle(), static_cast<std::int32_t>(kGiveUpMs - idle));
     if (!kit.line->SendUnsent()) return;
     const std::size_t now = kit.line->Unsent();
     if (now < left) lastMoved = kit.clock->MonotonicMs();
@@ -65,7 +77,10 @@ void DoorExit(int errorlevel, bool hangUp) {
     kit.input.exiting = true;
     doorkit::FlushOutput();
     doorkit::SendRestBeforeExit();
-    if (hangUp && kit.line) kit.line->HangUp();
+    if (hangUp && kit.line) {
+      kit.line->HangUp();
+      doorkit::AskBbsToHangUp();
+    }
     if (kit.console) kit.console->Write("\x1b[0m\x1b[25;1H\r\n");  // the shell's prompt goes below the view
     doorkit::RestoreTerminals();
     doorkit::StopListeningForSysopConsole();

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/line/transports.h"
-#include "doorkit/platform/posix/session_signals.h"
-#include "doorkit/platform/posix/shared_file_posix.h"
-#include "doorkit/platform/posix/sysop_console.h"
+#include "doorkit/output/caller_frames.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/end_requests.h"
 
 namespace doorkit {
 namespace {
@@ -106,17 +106,27 @@ void LogHeldFiles(std::string_view paths) { LogEvent("Fault: a key wait began wi
 
 HeldFileHandler heldFileHandler = LogHeldFiles;
 
+struct HeldFile {
+  const void* file;
+  std::string path;
+};
+std::vector<HeldFile>& HeldFiles() {
+  static std::vector<HeldFile> files;
+  return files;
+}
+
 void CheckNoFileHeld() {
-  const std::vector<std::string> held = HeldSharedFiles();
-  if (held.empty()) return;
+  if (HeldFiles().empty()) return;
   std::string paths;
-  for (const std::string& path : held) paths += (paths.empty() ? "" : ", ") + path;
+  for (const HeldFile& held : HeldFiles()) paths += (paths.empty() ? "" : ", ") + held.path;
   heldFileHandler(paths);
 }
 
 }  // namespace
 
 void SetHeldFileHandler(HeldFileHandler handler) { heldFileHandler = handler ? handler : LogHeldFiles; }
+
+
 
 void ServeLine() { Serve(); }
 
@@ -155,15 +165,15 @@ void WaitForInput(std::int32_t limitMs) {
   timeout = Sooner(timeout, kit.input.callerFilter.MsUntilExpiry(now));
   timeout = Sooner(timeout, kit.input.localDecoder.MsUntilExpiry(now));
 
-  std::vector<int> descriptors = kit.input.waitDescriptors;
-  if (kit.line && !kit.input.lineGone) descriptors.push_back(kit.line->PollDescriptor());
-  if (kit.console) descriptors.push_back(kit.console->PollDescriptor());
-  descriptors.push_back(EndRequestDescriptor());
-  descriptors.push_back(SysopConsoleListener());
-  std::erase_if(descriptors, [](int d) { return d < 0; });
+  std::vector<WaitHandle> handles = kit.input.waitHandles;
+  if (kit.line && !kit.input.lineGone) handles.push_back(kit.line->InputHandle());
+  if (kit.console) handles.push_back(kit.console->InputHandle());
+  handles.push_back(EndRequestHandle());
+  handles.push_back(SysopConsoleListener());
+  std::erase(handles, kNoWaitHandle);
   // Output the line keeps goes out as soon as the caller takes more.
-  const int writable = kit.line && kit.line->Unsent() > 0 ? kit.line->OutputDescriptor() : -1;
-  kit.clock->WaitReadableOrWritable(descriptors, writable, timeout);
+  const WaitHandle writable = kit.line && kit.line->Unsent() > 0 ? kit.line->OutputHandle() : kNoWaitHandle;
+  kit.clock->WaitReadableOrWritable(handles, writable, timeout);
 }
 
 KeyEvent GetKeyEvent(bool wait) {
@@ -187,6 +197,7 @@ void SetEscapeGap(int milliseconds) {
 
 void SendTerminalQuery(std::string_view query) {
   if (query.find("\x1b[!") != std::string_view::npos) Kit().input.callerFilter.ExpectRipReply();
+  SendCallerFrame();  // the query follows what was drawn before it
   SendToCaller(query);
 }
 
@@ -208,16 +219,24 @@ std::optional<CursorPosition> QueryCursorPosition(int timeoutMs) {
   }
 }
 
-void AddWaitDescriptor(int descriptor) {
-  auto& list = Kit().input.waitDescriptors;
-  if (descriptor >= 0 && std::find(list.begin(), list.end(), descriptor) == list.end()) list.push_back(descriptor);
+void AddWaitHandle(WaitHandle handle) {
+  auto& list = Kit().input.waitHandles;
+  if (handle != kNoWaitHandle && std::find(list.begin(), list.end(), handle) == list.end()) list.push_back(handle);
 }
 
-void RemoveWaitDescriptor(int descriptor) { std::erase(Kit().input.waitDescriptors, descriptor); }
+void RemoveWaitHandle(WaitHandle handle) { std::erase(Kit().input.waitHandles, handle); }
 
 }  // namespace doorkit
 
 void DoorKernel() { doorkit::Serve(); }
+
+void DoorNoteFileOpen(const void* file, const char* path) {
+  doorkit::HeldFiles().push_back({file, path ? path : ""});
+}
+
+void DoorNoteFileClosed(const void* file) {
+  std::erase_if(doorkit::HeldFiles(), [file](const doorkit::HeldFile& held) { return held.file == file; });
+}
 
 void DoorSleep(int32_t milliseconds) {
   doorkit::FlushOutput();
@@ -235,11 +254,10 @@ char DoorGetKey(bool wait) {
 
 char DoorGetAnswer(const char* allowedKeys) {
   if (!allowedKeys || !*allowedKeys) return 0;
-  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
   for (;;) {
-    const char key = upper(DoorGetKey(true));
+    const char key = doorkit::AsciiUpper(DoorGetKey(true));
     for (const char* allowed = allowedKeys; *allowed; ++allowed)
-      if (upper(*allowed) == key) return *allowed;
+      if (doorkit::AsciiUpper(*allowed) == key) return *allowed;
   }
 }
 

@@ -2,10 +2,12 @@
 // What the rest of the kit uses of the line besides the Door... operations: key events with
 // the local side's extended keys, the local view, terminal queries and more descriptors to
 // wait on.
+#include <optional>
 #include <string_view>
 
 #include "doorkit/input/caller_input_filter.h"
 #include "doorkit/input/key_queue.h"
+#include "doorkit/platform/wait.h"
 
 namespace doorkit {
 
@@ -29,10 +31,18 @@ void SendTerminalQuery(std::string_view query);
 // What the caller's terminal has answered so far (see QueryCursorPosition too).
 const TerminalReplies& CallerReplies();
 
-// Descriptors that every wait watches besides the line's and the console's (a listening
-// socket, say); ServeSession runs when one becomes readable.
-void AddWaitDescriptor(int descriptor);
-void RemoveWaitDescriptor(int descriptor);
+// Asks the caller's terminal where its cursor is and waits up to `timeoutMs` for the answer.
+// The reply, and any that arrives later, never reaches the program as keys.
+struct CursorPosition {
+  int row;
+  int column;
+};
+std::optional<CursorPosition> QueryCursorPosition(int timeoutMs);
+
+// Handles that every wait watches besides the line's and the console's (a listening socket,
+// say); ServeSession runs when one becomes ready.
+void AddWaitHandle(WaitHandle handle);
+void RemoveWaitHandle(WaitHandle handle);
 
 // Ends the session because the line is gone: logs it and exits with errorlevel 1.
 [[noreturn]] void CarrierLost(std::string_view why);

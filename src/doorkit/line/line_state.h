@@ -8,6 +8,7 @@
 #include "doorkit/input/caller_input_filter.h"
 #include "doorkit/input/key_queue.h"
 #include "doorkit/input/local_key_decoder.h"
+#include "doorkit/platform/wait.h"
 #include "doorkit/screen/screen.h"
 
 namespace doorkit {
@@ -32,7 +33,7 @@ struct LineState {
   // The last read found the line gone (keys that came before are still being read): waits no
   // longer watch its descriptor, which stays readable at the end of input.
   bool lineGone = false;
-  std::vector<int> waitDescriptors;  // more descriptors every wait watches
+  std::vector<WaitHandle> waitHandles;  // more handles every wait watches
   bool exiting = false;              // DoorExit is under way
 };
 

@@ -14,12 +14,11 @@ constexpr unsigned char kSe = 240;
 constexpr unsigned char kBinary = 0;
 constexpr unsigned char kEcho = 1;
 constexpr unsigned char kSuppressGoAhead = 3;
+constexpr unsigned char kWindowSize = 31;
 
 bool DoorMayDo(unsigned char option) {
   return option == kBinary || option == kEcho || option == kSuppressGoAhead;
 }
-// The door echoes, so the caller's terminal must not.
-bool CallerMayDo(unsigned char option) { return option == kBinary || option == kSuppressGoAhead; }
 
 void Send(std::string& replies, unsigned char verb, unsigned char option) {
   replies.push_back(static_cast<char>(kIac));
@@ -74,53 +73,81 @@ void TelnetCodec::Decode(std::span<const unsigned char> in, std::string& data, s
         break;
 
       case State::kSub:
-        if (byte == kIac)
+        if (byte == kIac) {
           state_ = State::kSubCommand;
-        else if (++subLength_ > kMaxSubNegotiation)
-          state_ = State::kData;
+          break;
+        }
+        if (subLength_ < sub_.size()) sub_[subLength_] = byte;
+        if (++subLength_ > kMaxSubNegotiation) state_ = State::kData;
         break;
 
       case State::kSubCommand:
         // IAC SE ends it; IAC IAC is a 255 inside it; anything else is broken, and ends it too.
-        state_ = byte == kSe ? State::kData : (byte == kIac ? State::kSub : State::kData);
+        if (byte == kIac) {
+          if (subLength_ < sub_.size()) sub_[subLength_] = byte;
+          ++subLength_;
+          state_ = State::kSub;
+          break;
+        }
+        if (byte == kSe) EndSubNegotiation();
+        state_ = State::kData;
         break;
     }
   }
 }
 
-// Answers only what changes the state of an option, so that two sides never loop.
+// The door echoes, so the caller's terminal must not; the window size is asked for only by
+// the server end.
+bool TelnetCodec::CallerMayDo(unsigned char option) const {
+  return option == kBinary || option == kSuppressGoAhead || (option == kWindowSize && serving_);
+}
+
+// IAC SB NAWS columns rows IAC SE, each a 16-bit number, high byte first.
+void TelnetCodec::EndSubNegotiation() {
+  if (subLength_ != 5 || sub_[0] != kWindowSize || caller_[kWindowSize] != Option::kYes) return;
+  window_ = WindowSize{sub_[1] * 256 + sub_[2], sub_[3] * 256 + sub_[4]};
+}
+
+// Answers a request that changes an option's state, and takes an answer to the door's own
+// request without answering it again, so that two sides never loop.
 void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
-  switch (verb_) {
-    case kDo:
-      if (!DoorMayDo(option)) {
-        Send(replies, kWont, option);
-      } else if (!doorDoes_[option]) {
-        doorDoes_[option] = true;
-        Send(replies, kWill, option);
-      }
+  const bool aboutDoor = verb_ == kDo || verb_ == kDont;
+  const bool enable = verb_ == kDo || verb_ == kWill;
+  Option& state = aboutDoor ? door_[option] : caller_[option];
+  const bool agreeable = aboutDoor ? DoorMayDo(option) : CallerMayDo(option);
+  const unsigned char yes = aboutDoor ? kWill : kDo;
+  const unsigned char no = aboutDoor ? kWont : kDont;
+  switch (state) {
+    case Option::kNo:
+      if (!enable) break;
+      if (agreeable) state = Option::kYes;
+      Send(replies, agreeable ? yes : no, option);
       break;
-    case kDont:
-      if (doorDoes_[option]) {
-        doorDoes_[option] = false;
-        Send(replies, kWont, option);
-      }
+    case Option::kYes:
+      if (enable) break;
+      state = Option::kNo;
+      Send(replies, no, option);
       break;
-    case kWill:
-      if (!CallerMayDo(option)) {
-        Send(replies, kDont, option);
-      } else if (!callerDoes_[option]) {
-        callerDoes_[option] = true;
-        Send(replies, kDo, option);
-      }
+    case Option::kWantNo:  // either answer ends it as off
+      state = Option::kNo;
       break;
-    case kWont:
-      if (callerDoes_[option]) {
-        callerDoes_[option] = false;
-        Send(replies, kDont, option);
-      }
+    case Option::kWantYes:
+      state = enable ? Option::kYes : Option::kNo;
       break;
-    default:
-      break;
+  }
+}
+
+void TelnetCodec::StartServing(std::string& requests) {
+  serving_ = true;
+  for (const unsigned char option : {kEcho, kSuppressGoAhead, kBinary}) {
+    if (door_[option] != Option::kNo) continue;
+    door_[option] = Option::kWantYes;
+    Send(requests, kWill, option);
+  }
+  for (const unsigned char option : {kSuppressGoAhead, kBinary, kWindowSize}) {
+    if (caller_[option] != Option::kNo) continue;
+    caller_[option] = Option::kWantYes;
+    Send(requests, kDo, option);
   }
 }
 

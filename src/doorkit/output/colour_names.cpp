@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "doorkit/ascii_text.h"
 
 namespace doorkit {
 namespace {
@@ -17,12 +18,7 @@ constexpr std::array<ColourWord, 10> kColourWords = {{
     {"MAGENTA", 5}, {"YELLOW", 6}, {"BROWN", 6}, {"WHITE", 7}, {"GREY", 7},
 }};
 
-bool SameWord(std::string_view word, std::string_view name) {
-  if (word.size() != name.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(word[i])) != name[i]) return false;
-  return true;
-}
+bool SameWord(std::string_view word, std::string_view name) { return EqualsIgnoringCase(word, name); }
 
 }  // namespace
 

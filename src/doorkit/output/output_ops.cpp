@@ -1,5 +1,6 @@
-// The output operations of door.h: each changes the local model, then sends the caller what
-// its terminal needs to show the same, through the one tracked entry point.
+// The output operations of door.h: each changes the program's screen; the caller gets the
+// difference as a frame at the next wait (caller_output.h). A plain terminal, which has no
+// codes to place text, gets the text itself.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -7,8 +8,8 @@
 #include <string_view>
 
 #include "doorkit/kit_internal.h"
-#include "doorkit/output/caller_output.h"
 #include "doorkit/output/colour_names.h"
+#include "doorkit/output/caller_frames.h"
 #include "doorkit/screen/screen_ops.h"
 
 namespace doorkit {
@@ -16,23 +17,26 @@ namespace {
 
 // Longest DoorRepeat: more than this many characters is never meant for an 80 x 25 screen.
 constexpr int kMaxRepeat = 65535;
-constexpr int kMaxAvatarRepeat = 255;
 constexpr std::size_t kCellBytes = 2 * kScreenRows * kScreenColumns;
+// The cells, then the cursor row and column, the attribute and line wrap.
+static_assert(kCellBytes + 4 == kDoorScreenBufferSize);
 
 Screen& Local() { return Kit().output.local; }
+bool PlainCaller() { return !CallerRepertoire(); }
 
-// Text as the program wrote it: through the local emulation, and to the caller as it is, or
-// in a shorter form with the same effect.
-void ShowText(std::string_view text, std::string_view forCaller) {
+// Text as the program wrote it, through the program's screen's emulation.
+void ShowText(std::string_view text) {
   if (text.empty()) return;
-  Kit().output.localEmulator.Feed(text);
-  SendToCallerTracked(forCaller);
+  OutputState& output = Kit().output;
+  output.programChanged = true;  // a scroll or a bell in the text sends what came before it
+  output.localEmulator.Feed(text);
+  if (PlainCaller()) SendToCallerTracked(text);
+  NoteProgramScreenChanged(static_cast<int>(text.size()));
 }
-void ShowText(std::string_view text) { ShowText(text, text); }
 
 void SetAttribute(int attribute) {
   Local().attribute = static_cast<unsigned char>(attribute & 0xFF);
-  SyncCallerAttribute();
+  NoteProgramScreenChanged();
 }
 
 bool ValidRect(int left, int top, int right, int bottom) {
@@ -71,18 +75,25 @@ void DoorPrintf(const char* format, ...) {
 void DoorDisplay(const char* bytes, int length, bool localEcho) {
   if (!bytes || length <= 0) return;
   const std::string_view text(bytes, static_cast<std::size_t>(length));
-  doorkit::SendToCallerTracked(text);
-  if (localEcho) {
-    Kit().output.localEmulator.Feed(text);
-    LocalScreenChanged();
-  }
+  if (localEcho) doorkit::ShowText(text);
+  else doorkit::SendToCallerTracked(text);  // for the caller alone
+  LocalScreenChanged();
 }
 
 void DoorDisplayEmulated(const char* text, int length, bool send) {
   if (!text || length <= 0) return;
   const std::string_view bytes(text, static_cast<std::size_t>(length));
-  Kit().output.localEmulator.Feed(bytes);
-  if (send) doorkit::SendToCallerTracked(bytes);
+  if (send) {
+    doorkit::ShowText(bytes);
+  } else {
+    // The caller has a rendition of its own (such as a RIP screen) of what the program shows.
+    doorkit::SendCallerFrame();
+    doorkit::OutputState& output = Kit().output;
+    output.localOnly = true;
+    output.localEmulator.Feed(bytes);
+    output.localOnly = false;
+    doorkit::TakeCallerAsShown();
+  }
   LocalScreenChanged();
 }
 
@@ -94,21 +105,7 @@ void DoorPutChar(char character) {
 void DoorRepeat(char character, int count) {
   count = std::min(count, doorkit::kMaxRepeat);
   if (count <= 0) return;
-  const std::string text(static_cast<std::size_t>(count), character);
-  const auto c = static_cast<unsigned char>(character);
-  if (doorkit::CallerRepertoire() != doorkit::Repertoire::kAvatar || c < 0x20 || c == 0x7F) {
-    doorkit::ShowText(text);
-  } else {
-    // ^Y character count draws a run in three bytes.
-    std::string runs;
-    for (int left = count; left > 0;) {
-      const int n = std::min(left, doorkit::kMaxAvatarRepeat);
-      if (n >= 4) runs += std::string{'\x19', character, static_cast<char>(n)};
-      else runs.append(static_cast<std::size_t>(n), character);
-      left -= n;
-    }
-    doorkit::ShowText(text, runs);
-  }
+  doorkit::ShowText(std::string(static_cast<std::size_t>(count), character));
   LocalScreenChanged();
 }
 
@@ -116,12 +113,8 @@ void DoorClearScreen() {
   doorkit::Screen& local = doorkit::Local();
   doorkit::FillRect(local, 1, 1, doorkit::kScreenRows, doorkit::kScreenColumns, doorkit::Cell{' ', local.attribute});
   local.cursorRow = local.cursorColumn = 1;
-  if (const auto repertoire = doorkit::CallerRepertoire()) {
-    doorkit::SyncCallerAttribute();
-    doorkit::SendToCallerTracked(doorkit::ClearScreenCodes(*repertoire, local.attribute));
-  } else {
-    doorkit::SendToCallerTracked("\x0c");  // form feed clears a plain terminal
-  }
+  if (doorkit::PlainCaller()) doorkit::SendToCallerTracked("\x0c");  // form feed clears a plain terminal
+  doorkit::NoteProgramScreenChanged();
   LocalScreenChanged();
 }
 
@@ -129,11 +122,7 @@ void DoorClearLine() {
   doorkit::Screen& local = doorkit::Local();
   doorkit::FillRect(local, local.cursorRow, local.cursorColumn, local.cursorRow, doorkit::kScreenColumns,
                     doorkit::Cell{' ', local.attribute});
-  if (const auto repertoire = doorkit::CallerRepertoire()) {
-    doorkit::SyncCallerCursor();
-    doorkit::SyncCallerAttribute();
-    doorkit::SendToCallerTracked(doorkit::EraseToEndOfLineCodes(*repertoire));
-  }
+  doorkit::NoteProgramScreenChanged();
   LocalScreenChanged();
 }
 
@@ -141,7 +130,7 @@ void DoorSetCursor(int row, int column) {
   doorkit::Screen& local = doorkit::Local();
   local.cursorRow = std::clamp(row, 1, doorkit::kScreenRows);
   local.cursorColumn = std::clamp(column, 1, doorkit::kScreenColumns);
-  doorkit::SyncCallerCursor();
+  doorkit::NoteProgramScreenChanged();
   LocalScreenChanged();
 }
 
@@ -183,7 +172,7 @@ void DoorRestoreScreen(const unsigned char* buffer) {
   local.cursorColumn = std::clamp<int>(buffer[doorkit::kCellBytes + 1], 1, doorkit::kScreenColumns);
   local.attribute = buffer[doorkit::kCellBytes + 2];
   local.lineWrap = (buffer[doorkit::kCellBytes + 3] & 1) != 0;
-  doorkit::RedrawCaller();
+  doorkit::NoteProgramScreenChanged();
   LocalScreenChanged();
 }
 
@@ -206,22 +195,22 @@ void DoorPutText(int left, int top, int right, int bottom, const unsigned char* 
       local.At(row, column).character = *buffer++;
       local.At(row, column).attribute = *buffer++;
     }
-  doorkit::RedrawCaller(top, bottom);
+  doorkit::NoteProgramScreenChanged((right - left + 1) * (bottom - top + 1));
   LocalScreenChanged();
 }
 
 void DoorScroll(int left, int top, int right, int bottom, int lines, int /*flags*/) {
   if (!doorkit::ValidRect(left, top, right, bottom) || lines <= 0) return;
   lines = std::min(lines, bottom - top + 1);
-  doorkit::Screen& local = doorkit::Local();
-  doorkit::ScrollRectUp(local, top, left, bottom, right, lines, doorkit::Cell{' ', local.attribute});
   if (doorkit::CallerRepertoire() == doorkit::Repertoire::kAvatar) {
-    // ^V^J scrolls the area on the terminal itself; the redraw then mends what differs.
-    doorkit::SyncCallerAttribute();
+    // ^V^J scrolls the area on the terminal itself, from the screen as it was; the next frame
+    // mends what differs.
     doorkit::SendToCallerTracked(std::string{'\x16', '\x0a', static_cast<char>(lines), static_cast<char>(top),
                                              static_cast<char>(left), static_cast<char>(bottom),
                                              static_cast<char>(right)});
   }
-  doorkit::RedrawCaller(top, bottom);
+  doorkit::Screen& local = doorkit::Local();
+  doorkit::ScrollRectUp(local, top, left, bottom, right, lines, doorkit::Cell{' ', local.attribute});
+  doorkit::NoteProgramScreenChanged();
   LocalScreenChanged();
 }

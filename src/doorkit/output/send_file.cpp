@@ -1,39 +1,22 @@
 // DoorSendFile: a screen file shown on both sides.
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/output/caller_output.h"
-#include "doorkit/platform/posix/file_names.h"
+#include "doorkit/output/caller_frames.h"
+#include "doorkit/platform/files.h"
 
 namespace doorkit {
 namespace {
 
-// The whole file, or nothing when it is not a readable file.
-std::optional<std::string> ReadWhole(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// A screen file larger than this is shown only as far as this.
+constexpr std::size_t kMostScreenBytes = std::size_t{1} << 24;
 
-bool HasExtension(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  return name.find('.') != std::string_view::npos;
-}
+bool HasExtension(std::string_view path) { return BaseName(path).find('.') != std::string_view::npos; }
 
 bool IsRipFile(std::string_view path) {
-  if (path.size() < 4) return false;
-  std::string extension(path.substr(path.size() - 4));
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension == ".RIP";
+  return path.size() >= 4 && EqualsIgnoringCase(path.substr(path.size() - 4), ".RIP");
 }
 
 }  // namespace
@@ -58,14 +41,14 @@ bool DoorSendFile(const char* path) {
   }
   candidates[count++] = {given, doorkit::IsRipFile(given)};
   for (int i = 0; i < count; ++i) {
-    const auto contents = doorkit::ReadWhole(doorkit::ResolveFileName(candidates[i].path));
+    const auto contents = doorkit::ReadFileBytes(doorkit::ResolveFileName(candidates[i].path), doorkit::kMostScreenBytes);
     if (!contents) continue;
     // A DOS end-of-file mark ends the screen (a description record may follow it).
     std::string_view screen(*contents);
     screen = screen.substr(0, screen.find('\x1a'));
-    if (!candidates[i].rip) doorkit::Kit().output.localEmulator.Feed(screen);  // RIP is for the caller only
-    doorkit::SendToCallerTracked(screen);
-    doorkit::LocalScreenChanged();
+    const int length = static_cast<int>(screen.size());
+    if (candidates[i].rip) DoorDisplay(screen.data(), length, false);  // RIP is for the caller only
+    else DoorDisplayEmulated(screen.data(), length, true);
     return true;
   }
   return false;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 #include <string_view>
 
 namespace doorkit {
@@ -23,6 +25,7 @@ unsigned char OnTheLine(unsigned char c) { return Drawable(c) ? c : ' '; }
 bool IsLastCell(int row, int column) { return row == kScreenRows && column == kScreenColumns; }
 
 std::string Number(int n) { return std::to_string(n); }
+int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 std::string Repeat(std::string_view piece, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += piece;
@@ -66,43 +69,37 @@ std::string AvatarAttribute(unsigned char from, unsigned char to, bool fromKnown
   return out;
 }
 
-// Every attribute change worked out once: the renderer asks for them for every cell it weighs.
-class AttributeTable {
+// Attribute changes worked out once each: the renderer weighs them for every cell it considers.
+// A row for a starting attribute is made the first time that attribute is met, and each change
+// in it the first time it is asked for, so that a session keeps only what its colours need.
+class AttributeChanges {
  public:
-  static const AttributeTable& Get() {
-    static const std::unique_ptr<AttributeTable> table(new AttributeTable);
-    return *table;
+  static AttributeChanges& Get() {
+    static AttributeChanges changes;
+    return changes;
   }
-  std::string_view Change(Repertoire repertoire, unsigned char from, unsigned char to, bool known) const {
+  std::string_view Change(Repertoire repertoire, unsigned char from, unsigned char to, bool known) {
     const int r = repertoire == Repertoire::kAnsi ? 0 : 1;
-    const Entry& entry = known ? known_[r][from * 256 + to] : unknown_[r][to];
+    auto& row = rows_[r][known ? from : kUnknownStart];
+    if (!row) row = std::make_unique<Row>();
+    Entry& entry = (*row)[to];
+    if (entry.size == kNotMade) {
+      const std::string codes = AttributeCodes(from, to, repertoire, known);
+      entry.size = static_cast<unsigned char>(std::min(codes.size(), entry.bytes.size()));
+      std::copy_n(codes.begin(), entry.size, entry.bytes.begin());
+    }
     return {entry.bytes.data(), entry.size};
   }
 
  private:
+  static constexpr unsigned char kNotMade = 0xFF;
   struct Entry {
     std::array<char, 15> bytes;  // the longest is ESC [ 0 ; 1 ; 5 ; 3 x ; 4 x m
-    unsigned char size;
+    unsigned char size = kNotMade;
   };
-  static Entry Make(const std::string& codes) {
-    Entry entry{};
-    entry.size = static_cast<unsigned char>(std::min(codes.size(), entry.bytes.size()));
-    std::copy_n(codes.begin(), entry.size, entry.bytes.begin());
-    return entry;
-  }
-  AttributeTable() {
-    for (int r = 0; r < 2; ++r) {
-      const auto repertoire = r == 0 ? Repertoire::kAnsi : Repertoire::kAvatar;
-      for (int to = 0; to < 256; ++to) {
-        const auto target = static_cast<unsigned char>(to);
-        unknown_[r][to] = Make(AttributeCodes(0, target, repertoire, false));
-        for (int from = 0; from < 256; ++from)
-          known_[r][from * 256 + to] = Make(AttributeCodes(static_cast<unsigned char>(from), target, repertoire, true));
-      }
-    }
-  }
-  std::array<std::array<Entry, 256 * 256>, 2> known_;
-  std::array<std::array<Entry, 256>, 2> unknown_;
+  using Row = std::array<Entry, 256>;
+  static constexpr int kUnknownStart = 256;
+  std::array<std::array<std::unique_ptr<Row>, 257>, 2> rows_;
 };
 
 // The terminal as the bytes so far leave it, and the bytes.
@@ -127,6 +124,25 @@ class Painter {
     bytes += trial.out_;
     *this = Painter(trial, 0);
     out_ = std::move(bytes);
+  }
+
+  // The screen as the terminal shows it before any row is drawn: the shown one, or blanks after
+  // a clear.
+  Screen StartingScreen() const {
+    Screen screen = *shown_;
+    if (cleared_) screen.cells.fill(clearCell_);
+    return screen;
+  }
+  // Goes on towards another wanted screen (a pass of a layered drawing), from `shown` when given.
+  void Retarget(const Screen& wanted, const Screen* shown = nullptr) {
+    wanted_ = &wanted;
+    if (!shown) return;
+    shown_ = shown;
+    cleared_ = false;
+  }
+  // The current row's cells as the bytes so far leave them.
+  void CopyRowInto(Screen& screen) const {
+    for (int c = 1; c <= kScreenColumns; ++c) screen.At(rowNumber_, c) = line_[c];
   }
 
   void SetLineWrap(bool on) {
@@ -172,24 +188,13 @@ class Painter {
 
   // Draws the differing cells of columns `from` to `limit` of the current row.
   void DrawDifferences(int from, int limit) {
-    int c = NextDifference(from, limit);
-    while (c <= limit) {
-      MoveTo(rowNumber_, c, true);
+    for (int c = NextDifference(from, limit); c <= limit; c = NextDifference(c, limit)) {
+      Reach(c);
       const Cell& cell = wanted_->At(rowNumber_, c);
       SetAttribute(cell.attribute);
       const int run = RunLength(c);
       Put(cell, run);
       c += run;
-      const int next = NextDifference(c, limit);
-      if (next > limit) break;
-      const int moveCost = MoveCost(rowNumber_, next) + AttributeCost(wanted_->At(rowNumber_, next).attribute);
-      if (next > c && WriteThroughCost(c, next, moveCost) < moveCost) {
-        for (int k = c; k < next; ++k) {
-          SetAttribute(wanted_->At(rowNumber_, k).attribute);
-          Put(wanted_->At(rowNumber_, k), 1);
-        }
-      }
-      c = next;
     }
   }
 
@@ -213,6 +218,22 @@ class Painter {
         column_(other.column_), cursorKnown_(other.cursorKnown_), wrapPending_(other.wrapPending_),
         attribute_(other.attribute_), attributeKnown_(other.attributeKnown_), lineWrap_(other.lineWrap_),
         cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
+
+  // Brings the cursor to `column` of the current row to draw there: by a move, or by writing the
+  // cells on the way again as they are wanted, where that is cheaper.
+  void Reach(int column) {
+    if (cursorKnown_ && !wrapPending_ && row_ == rowNumber_ && column_ < column) {
+      const int moveCost = MoveCost(rowNumber_, column) + AttributeCost(wanted_->At(rowNumber_, column).attribute);
+      if (WriteThroughCost(column_, column, moveCost) < moveCost) {
+        for (int k = column_; k < column; ++k) {
+          SetAttribute(wanted_->At(rowNumber_, k).attribute);
+          Put(wanted_->At(rowNumber_, k), 1);
+        }
+        return;
+      }
+    }
+    MoveTo(rowNumber_, column, true);
+  }
 
   // Cells from `column` on that equal it, as far as one AVATAR repeat may draw them.
   int RunLength(int column) const {
@@ -262,7 +283,7 @@ class Painter {
     return static_cast<int>(AttributeChange(attribute_, to, attributeKnown_).size());
   }
   std::string_view AttributeChange(unsigned char from, unsigned char to, bool known) const {
-    return AttributeTable::Get().Change(repertoire_, from, to, known);
+    return AttributeChanges::Get().Change(repertoire_, from, to, known);
   }
   void SetAttribute(unsigned char to) {
     out_ += AttributeChange(attribute_, to, attributeKnown_);
@@ -270,7 +291,7 @@ class Painter {
     attributeKnown_ = true;
   }
 
-  int MoveCost(int row, int column) const { return static_cast<int>(MoveBytes(row, column, true).size()); }
+  int MoveCost(int row, int column) const { return BestMove(row, column, true).cost; }
 
   void MoveTo(int row, int column, bool forCharacter) {
     out_ += MoveBytes(row, column, forCharacter);
@@ -287,17 +308,19 @@ class Painter {
     int rows = 0;
     Step horizontal = Step::kNone;
     int columns = 0;
+    bool absolute = false;
+    int cost = 0;
   };
 
   int StepCost(Step step, int n) const {
     switch (step) {
       case Step::kNone: return 0;
-      case Step::kLineFeeds:
+      case Step::kLineFeeds: return 2 * n;
       case Step::kBackspaces: return n;
       case Step::kReturn: return 1 + (n > 0 ? StepCost(Step::kForward, n) : 0);
       default:
         if (repertoire_ == Repertoire::kAvatar) return 2 * n;
-        return n == 1 ? 3 : 3 + static_cast<int>(Number(n).size());
+        return n == 1 ? 3 : 3 + Digits(n);
     }
   }
 
@@ -305,7 +328,7 @@ class Painter {
     const bool ansi = repertoire_ == Repertoire::kAnsi;
     switch (step) {
       case Step::kNone: return {};
-      case Step::kLineFeeds: return std::string(static_cast<std::size_t>(n), '\n');
+      case Step::kLineFeeds: return Repeat("\r\n", n);
       case Step::kBackspaces: return std::string(static_cast<std::size_t>(n), '\b');
       case Step::kReturn: return "\r" + (n > 0 ? StepBytes(Step::kForward, n) : std::string());
       case Step::kDown: return ansi ? AnsiStep(n, 'B') : Repeat(std::string{kAvatarLead, '\x04'}, n);
@@ -319,39 +342,45 @@ class Painter {
   std::string AbsoluteMove(int row, int column) const { return CursorPositionCodes(repertoire_, row, column); }
 
   // The cheapest way from the cursor to (row, column): absolute, or a vertical step followed
-  // by a horizontal one. Line feeds go only with a carriage return, as terminals differ on
-  // the column a line feed leaves.
-  std::string MoveBytes(int row, int column, bool forCharacter) const {
-    if (cursorKnown_ && row == row_ && column == column_ && (!wrapPending_ || forCharacter)) return {};
-    if (!cursorKnown_ || wrapPending_) return AbsoluteMove(row, column);
-    const int absoluteCost = repertoire_ == Repertoire::kAvatar ? 4
-                                                                 : 3 + (row != 1 || column != 1 ? static_cast<int>(Number(row).size()) : 0) +
-                                                                       (column != 1 ? 1 + static_cast<int>(Number(column).size()) : 0);
+  // by a horizontal one. Line feeds go only after a carriage return (CR LF, the row end every
+  // terminal and BBS layer takes alike), as terminals differ on the column a bare one leaves.
+  Move BestMove(int row, int column, bool forCharacter) const {
+    if (cursorKnown_ && row == row_ && column == column_ && (!wrapPending_ || forCharacter)) return Move{};
+    const int absoluteCost = repertoire_ == Repertoire::kAvatar
+                                 ? 4
+                                 : 3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
+    Move best{Step::kNone, 0, Step::kNone, 0, true, absoluteCost};
+    if (!cursorKnown_ || wrapPending_) return best;
     const int dr = row - row_, dc = column - column_;
-    std::array<std::pair<Step, bool>, 2> verticals{};  // the step, and whether it needs a return
+    std::array<std::pair<Step, bool>, 2> verticals{};  // the step, and whether it ends in column 1
     int verticalCount = 0;
     if (dr == 0) verticals[verticalCount++] = {Step::kNone, false};
     if (dr > 0) verticals[verticalCount++] = {Step::kLineFeeds, true}, verticals[verticalCount++] = {Step::kDown, false};
     if (dr < 0) verticals[verticalCount++] = {Step::kUp, false};
-    Move best;
-    int bestCost = absoluteCost;
-    bool relative = false;
     for (int v = 0; v < verticalCount; ++v) {
       const Step vertical = verticals[v].first;
-      const bool needsReturn = verticals[v].second;
+      const bool endsInColumnOne = verticals[v].second;
       const int verticalCost = StepCost(vertical, std::abs(dr));
       const auto consider = [&](Step horizontal, int n) {
         const int cost = verticalCost + StepCost(horizontal, n);
-        if (cost < bestCost) bestCost = cost, best = Move{vertical, std::abs(dr), horizontal, n}, relative = true;
+        if (cost < best.cost) best = Move{vertical, std::abs(dr), horizontal, n, false, cost};
       };
+      if (endsInColumnOne) {
+        consider(column > 1 ? Step::kForward : Step::kNone, column - 1);
+        continue;
+      }
       consider(Step::kReturn, column - 1);
-      if (needsReturn) continue;
       if (dc == 0) consider(Step::kNone, 0);
       if (dc > 0) consider(Step::kForward, dc);
       if (dc < 0) consider(Step::kBackspaces, -dc), consider(Step::kBack, -dc);
     }
-    if (!relative) return AbsoluteMove(row, column);
-    return StepBytes(best.vertical, best.rows) + StepBytes(best.horizontal, best.columns);
+    return best;
+  }
+
+  std::string MoveBytes(int row, int column, bool forCharacter) const {
+    const Move move = BestMove(row, column, forCharacter);
+    if (move.absolute) return CursorPositionCodes(repertoire_, row, column);
+    return StepBytes(move.vertical, move.rows) + StepBytes(move.horizontal, move.columns);
   }
 
   const Screen* shown_;
@@ -382,9 +411,21 @@ void DrawRow(Painter& painter, const Screen& wanted, int row) {
   if (lastDifference == 0) return;
   Painter best = painter.Fork();
   best.DrawDifferences(1, kScreenColumns);
-  for (int k = 1; k <= lastDifference; ++k) {
+  // An erase is tried where a run of at least three blanks starts that it leaves right, and
+  // makes at least two differing cells right.
+  const auto worthErasing = [&](int k) {
     const Cell& cell = wanted.At(row, k);
-    if (cell.character != ' ' || (k > 1 && wanted.At(row, k - 1) == cell)) continue;
+    if (cell.character != ' ' || (k > 1 && wanted.At(row, k - 1) == cell)) return false;
+    int run = 1;
+    while (k + run <= kScreenColumns && run < 3 && wanted.At(row, k + run) == cell) ++run;
+    if (run < 3 && k + run <= kScreenColumns) return false;
+    int madeRight = 0;
+    for (int j = k; j <= kScreenColumns && madeRight < 2; ++j) madeRight += painter.Differs(j) && wanted.At(row, j) == cell;
+    return madeRight >= 2;
+  };
+  for (int k = 1; k <= lastDifference; ++k) {
+    if (!worthErasing(k)) continue;
+    const Cell& cell = wanted.At(row, k);
     Painter trial = painter.Fork();
     trial.DrawDifferences(1, k - 1);
     trial.EraseToEnd(k, cell.attribute);
@@ -399,6 +440,83 @@ Painter Draw(Painter painter, const Screen& wanted, int firstRow, int lastRow) {
   for (int row = firstRow; row <= lastRow; ++row) DrawRow(painter, wanted, row);
   painter.Finish();
   return painter;
+}
+
+// Runs of other colours this short among the cells of a layer are written in the layer's colour
+// as stand-ins (a byte each) rather than stepped over with a move.
+constexpr int kLongestStandIn = 4;
+
+// The first pass of a layered drawing: `wanted` in the cells that differ from `before` and have
+// the colour `layer`; short runs of other differing cells between them as stand-ins in `layer`;
+// everything else as it is.
+Screen LayerOf(const Screen& before, const Screen& wanted, unsigned char layer, int firstRow, int lastRow) {
+  Screen pass = before;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const auto differs = [&](int c) { return !IsLastCell(row, c) && before.At(row, c) != wanted.At(row, c); };
+    const auto inLayer = [&](int c) { return differs(c) && wanted.At(row, c).attribute == layer; };
+    int lastInLayer = 0;
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      if (!inLayer(c)) continue;
+      pass.At(row, c) = wanted.At(row, c);
+      // The cells since the layer's previous one: stand-ins when they are few and all differ.
+      const int gap = c - lastInLayer - 1;
+      if (lastInLayer > 0 && gap > 0 && gap <= kLongestStandIn) {
+        bool allDiffer = true;
+        for (int k = lastInLayer + 1; k < c; ++k) allDiffer = allDiffer && differs(k);
+        if (allDiffer)
+          for (int k = lastInLayer + 1; k < c; ++k) pass.At(row, k) = Cell{OnTheLine(wanted.At(row, k).character), layer};
+      }
+      lastInLayer = c;
+    }
+  }
+  return pass;
+}
+
+// The colours of the cells that differ, the commonest first, up to `most`.
+std::vector<unsigned char> CommonestChanges(const Screen& before, const Screen& wanted, int firstRow, int lastRow,
+                                            std::size_t most) {
+  std::array<int, 256> counts{};
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int c = 1; c <= kScreenColumns; ++c)
+      if (before.At(row, c) != wanted.At(row, c)) ++counts[wanted.At(row, c).attribute];
+  std::vector<unsigned char> colours;
+  for (int a = 0; a < 256; ++a)
+    if (counts[a] > 0) colours.push_back(static_cast<unsigned char>(a));
+  std::sort(colours.begin(), colours.end(), [&](unsigned char x, unsigned char y) { return counts[x] > counts[y]; });
+  if (colours.size() > most) colours.resize(most);
+  return colours;
+}
+
+// Draws in passes: the cells of each of `layers` in turn (with stand-ins), then the rest. Edges
+// of light and shadow, which alternate colours along every row, cost far fewer colour changes so.
+Painter DrawLayered(Painter painter, const Screen& wanted, int firstRow, int lastRow,
+                    const std::vector<unsigned char>& layers) {
+  Screen before = painter.StartingScreen();
+  for (const unsigned char layer : layers) {
+    const Screen pass = LayerOf(before, wanted, layer, firstRow, lastRow);
+    painter.Retarget(pass);
+    Screen after = before;
+    for (int row = firstRow; row <= lastRow; ++row) {
+      DrawRow(painter, pass, row);
+      painter.CopyRowInto(after);
+    }
+    before = after;
+    painter.Retarget(wanted, &before);
+  }
+  return Draw(painter, wanted, firstRow, lastRow);
+}
+
+// The cheapest of drawing row by row and drawing in layers of the commonest colours.
+Painter DrawCheapest(const Painter& painter, const Screen& wanted, int firstRow, int lastRow) {
+  Painter best = Draw(painter, wanted, firstRow, lastRow);
+  const auto colours = CommonestChanges(painter.StartingScreen(), wanted, firstRow, lastRow, 3);
+  std::vector<std::vector<unsigned char>> orders;
+  for (const unsigned char colour : colours) orders.push_back({colour});
+  if (colours.size() >= 2) orders.push_back({colours[0], colours[1]});
+  for (const auto& layers : orders)
+    if (Painter layered = DrawLayered(painter, wanted, firstRow, lastRow, layers); layered.size() < best.size())
+      best = layered;
+  return best;
 }
 
 // The attribute of most of the wanted screen's blanks: the colour to clear it in.
@@ -442,11 +560,15 @@ std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire rep
   lastRow = std::min(lastRow, kScreenRows);
   Painter painter(shown, wanted, repertoire, start);
   painter.SetLineWrap(wanted.lineWrap);
-  Painter best = Draw(painter, wanted, firstRow, lastRow);
-  if (firstRow == 1 && lastRow == kScreenRows) {
+  const auto clearedFirst = [&] {
     Painter cleared = painter;
     cleared.ClearScreen(CommonBlank(wanted));
-    cleared = Draw(cleared, wanted, firstRow, lastRow);
+    return DrawCheapest(cleared, wanted, 1, kScreenRows);
+  };
+  if (!start.screenKnown) return clearedFirst().bytes();
+  Painter best = DrawCheapest(painter, wanted, firstRow, lastRow);
+  if (firstRow == 1 && lastRow == kScreenRows) {
+    Painter cleared = clearedFirst();
     if (cleared.size() < best.size()) best = cleared;
   }
   return best.bytes();

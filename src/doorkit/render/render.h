@@ -23,10 +23,11 @@ enum class Repertoire {
 struct RenderStart {
   bool cursorKnown = true;     // false: the terminal's cursor may be elsewhere
   bool attributeKnown = true;  // false: its colour state may be other than `shown.attribute`
+  bool screenKnown = true;     // false: it may show anything; it is cleared and drawn whole
 };
 
 // Bytes that change `shown` into `wanted`, cells, cursor and current attribute alike. Rows
-// from `firstRow` to `lastRow` take part; the cell at row 25, column 80 is never written (it
+// from `firstRow` to `lastRow` take part (all of them when the screen is not known); the cell at row 25, column 80 is never written (it
 // is only set where an erase to the end of row 25 gives it its wanted blank).
 std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire repertoire,
                        int firstRow = 1, int lastRow = kScreenRows, RenderStart start = {});

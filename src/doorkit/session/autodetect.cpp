@@ -3,7 +3,6 @@
 #include <string>
 
 #include "doorkit/line/line_service.h"
-#include "doorkit/line/transports.h"
 #include "doorkit/session/session_internal.h"
 
 namespace {
@@ -17,14 +16,9 @@ std::string CursorTo(const doorkit::CursorPosition& at) {
   return "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H";
 }
 
-}  // namespace
-
-void DoorAutodetect(uint32_t) {
+// What the caller's terminal understands: ANSI, RIP, UTF-8.
+void DetectTerminal() {
   using namespace doorkit;
-  if (doorControl.localMode || !Kit().line) {
-    doorControl.userAnsi = true;
-    return;
-  }
   // The RIPscrip query goes first: a terminal answers in order, and the cursor report is the
   // reply the kit waits for.
   SendTerminalQuery("\x1b[!");
@@ -41,4 +35,27 @@ void DoorAutodetect(uint32_t) {
   if (second && second->row == first->row) doorControl.userUtf8 = second->column - first->column == 1;
   SendToCaller(CursorTo(*first) + "   " + CursorTo(*first));
   LogEvent(doorControl.userUtf8 ? "The caller's terminal takes UTF-8" : "The caller's terminal takes CP437");
+}
+
+// A telnet client may have told its window size meanwhile: worth a line in the log when a
+// caller reports a broken picture.
+void NoteCallerWindow() {
+  using namespace doorkit;
+  const auto window = Kit().line->CallerWindow();
+  if (!window || window->columns <= 0 || window->rows <= 0) return;  // a client that does not know
+  Kit().session.callerColumns = window->columns;
+  Kit().session.callerRows = window->rows;
+  LogEvent("The caller's window is " + CallerScreenText());
+}
+
+}  // namespace
+
+void DoorAutodetect(uint32_t) {
+  using namespace doorkit;
+  if (doorControl.localMode || !Kit().line) {
+    doorControl.userAnsi = true;
+    return;
+  }
+  DetectTerminal();
+  NoteCallerWindow();
 }

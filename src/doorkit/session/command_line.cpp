@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/dropfile/text_fields.h"
 #include "doorkit/kit_internal.h"
-#include "doorkit/platform/posix/console_client.h"
-#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/files.h"
+#include "doorkit/platform/process.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {
@@ -28,16 +30,9 @@ int Number(const std::string& value, int low, int high) {
   return static_cast<int>(number < low ? low : (number > high ? high : number));
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // "COM2" or "1" (counting from 0) both mean the second port.
 int PortOfText(const std::string& value) {
-  const std::string upper = Upper(value);
+  const std::string upper = AsciiUpperCase(value);
   if (upper.rfind("COM", 0) == 0) return Number(upper.substr(3), 0, 99);
   return Number(value, 0, 98) + 1;
 }
@@ -96,6 +91,16 @@ const std::array kOptions = {
                [](CommandLineOptions& o, const std::string&) { o.utf8 = false; }},
     OptionSpec{{"NOTELNET"}, Takes::kNothing, "", "The socket carries no telnet commands",
                [](CommandLineOptions& o, const std::string&) { o.noTelnet = true; }},
+    OptionSpec{{"TELNETSERVER"}, Takes::kNothing, "", "Be the telnet server end (asks for character mode)",
+               [](CommandLineOptions& o, const std::string&) { o.telnetServer = true; }},
+    OptionSpec{{"CONNECT"}, Takes::kOneValue, "<host:port/path>", "Connect back to the BBS's loopback port or socket",
+               [](CommandLineOptions& o, const std::string& v) { o.connectAddress = v; }},
+    OptionSpec{{"ALIAS"}, Takes::kNothing, "", "Play under the caller's handle, where known",
+               [](CommandLineOptions& o, const std::string&) { o.alias = true; }},
+    OptionSpec{{"HTMLBULLETIN"}, Takes::kOneValue, "<file>", "Also write the month's top ten as a web page",
+               [](CommandLineOptions& o, const std::string& v) { o.htmlBulletin = v; }},
+    OptionSpec{{"JSONBULLETIN"}, Takes::kOneValue, "<file>", "Also write the month's top ten as JSON",
+               [](CommandLineOptions& o, const std::string& v) { o.jsonBulletin = v; }},
     OptionSpec{{"CONSOLE"}, Takes::kOptionalNumber, "[node]", "Attach as the sysop console to the door on the node",
                [](CommandLineOptions& o, const std::string& v) { o.consoleNode = v.empty() ? 0 : Number(v, 1, 999); }},
     OptionSpec{{"DIAGNOSE"}, Takes::kNothing, "", "Print what the door read of its set-up, then end",
@@ -105,7 +110,7 @@ const std::array kOptions = {
 
 const OptionSpec* FindOption(std::string_view argument) {
   if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return nullptr;
-  const std::string name = Upper(argument.substr(1));
+  const std::string name = AsciiUpperCase(argument.substr(1));
   for (const OptionSpec& option : kOptions)
     for (std::string_view n : option.names)
       if (!n.empty() && n == name) return &option;
@@ -163,7 +168,7 @@ void DoorParseCommandLine(int argc, char** argv) {
         break;
       case Takes::kOptionalNo:
         if (valueFollows) {
-          const std::string next = Upper(argv[i + 1]);
+          const std::string next = AsciiUpperCase(argv[i + 1]);
           if (next == "0" || next == "N") value = argv[++i];
           else if (next == "1" || next == "Y") ++i;
         }

@@ -4,14 +4,15 @@
 // Precedence, for a value that more than one of them gives: the command line first, then the
 // configuration file, then the drop file, then the kit's defaults. The caller's time left comes
 // from -TIMELEFT, else from the drop file, and is then capped by -MAXTIME and MaximumDoorTime.
-#include <cstdlib>
 #include <string>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/dropfile/drop_file.h"
 #include "doorkit/dropfile/text_fields.h"
-#include "doorkit/line/transports.h"
-#include "doorkit/platform/posix/file_names.h"
-#include "doorkit/platform/posix/text_file.h"
+#include "doorkit/platform/console_link.h"
+#include "doorkit/platform/files.h"
+#include "doorkit/platform/process.h"
+#include "doorkit/platform/transports.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {
@@ -24,19 +25,14 @@ constexpr std::size_t kMostDropFileBytes = 1 << 20;
 constexpr std::int64_t kDefaultSecondsLeft = 60 * 60;
 constexpr std::int64_t kMostSecondsLeft = 24 * 60 * 60;
 
-bool SameName(std::string_view a, std::string_view b) { return dropfile::EqualsIgnoringCase(a, b); }
-
-std::string BaseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 
 struct FoundDropFile {
   std::string path;
   DropFormat format;
 };
 
-std::optional<DropFormat> FormatOfFile(const std::string& name) {
+std::optional<DropFormat> FormatOfFile(std::string_view name) {
   const auto& custom = Kit().session.settings.customDropFile;
   if (!custom.fileName.empty() && SameName(name, custom.fileName)) return DropFormat::kCustom;
   return dropfile::FormatOfFileName(name);
@@ -80,7 +76,7 @@ std::optional<FoundDropFile> FindDropFile(bool nodeGiven, std::string& lookedIn)
   std::string where;
   bool fromEnvironment = false;
   if (session.options.dropPath) where = *session.options.dropPath;
-  else if (const char* named = std::getenv("BBSDEV_DRP"); named && *named) where = named, fromEnvironment = true;
+  else if (const auto named = EnvironmentValue("BBSDEV_DRP")) where = *named, fromEnvironment = true;
   else if (!session.settings.bbsDir.empty()) where = session.settings.bbsDir;
   else where = ".";
   lookedIn = where;
@@ -145,18 +141,6 @@ void ApplyDropFile(const DropFileInfo& d) {
   Kit().session.callerRows = sane(d.screenRows, 1000);
 }
 
-// The door's screens need 80 x 25; a caller's screen that the drop file says is smaller is
-// worth a line in the log when a caller reports a broken picture.
-std::string CallerScreenText() {
-  const SessionState& s = Kit().session;
-  if (!s.callerColumns && !s.callerRows) return "";
-  const auto size = [](int n) { return n ? std::to_string(n) : std::string("?"); };
-  std::string text = size(s.callerColumns) + " x " + size(s.callerRows);
-  if ((s.callerColumns && s.callerColumns < kScreenColumns) || (s.callerRows && s.callerRows < kScreenRows))
-    text += ", smaller than the door's 80 x 25";
-  return text;
-}
-
 void ApplyConfiguration() {
   const config::KitSettings& s = Kit().session.settings;
   if (s.sysopName && !s.sysopName->empty()) doorControl.sysopFullName = *s.sysopName;
@@ -177,6 +161,10 @@ void ApplyCommandLine() {
   if (o.baudRate) doorControl.baudRate = *o.baudRate;
   if (o.graphics) doorControl.userAnsi = *o.graphics;
   if (o.utf8) doorControl.userUtf8 = *o.utf8;
+  if (o.htmlBulletin) doorControl.htmlBulletin = *o.htmlBulletin;
+  if (o.jsonBulletin) doorControl.jsonBulletin = *o.jsonBulletin;
+  // The same caller under every drop file a BBS writes: the handle, where one is known.
+  if (o.alias && !doorControl.callerHandle.empty()) doorControl.callerName = doorControl.callerHandle.view();
 }
 
 // Time left, in seconds: -TIMELEFT or the drop file, kept within a day, then capped.
@@ -193,26 +181,40 @@ std::int64_t TimeLeftSeconds(const std::optional<DropFileInfo>& drop) {
   return seconds;
 }
 
-// The line to a remote caller: a serial device or socket named on the command line, the
-// socket a DOOR32.SYS hands over when it really is one, else standard input and output.
+// The line to a remote caller: a BBS to connect back to, a serial device or socket named on
+// the command line, the socket a DOOR32.SYS hands over when it really is one, else standard
+// input and output. As the telnet server end, the door speaks telnet on a socket, standard
+// input included (inetd, a systemd socket unit).
 TransportChoice ChooseTransport(const std::optional<DropFileInfo>& drop) {
   const CommandLineOptions& o = Kit().session.options;
-  const bool telnet = !o.noTelnet;
-  if (o.serialDevice) {
-    TransportChoice serial;
-    serial.kind = TransportKind::kSerial;
-    serial.serialDevice = *o.serialDevice;
-    serial.baudRate = doorControl.baudRate > 0 ? doorControl.baudRate : 38400;
-    serial.telnet = false;
-    return serial;
+  TransportChoice choice;
+  choice.kind = TransportKind::kStdio;
+  choice.telnet = false;
+  if (o.connectAddress) {
+    choice.kind = TransportKind::kConnect;
+    choice.connectAddress = *o.connectAddress;
+    return choice;
   }
-  if (o.socketDescriptor) return ChooseSocketOrStdio(*o.socketDescriptor, telnet);
-  if (drop && drop->commHandle && *drop->commHandle > 0 && (drop->commType == 0 || drop->commType == 2))
-    return ChooseSocketOrStdio(*drop->commHandle, telnet);
-  TransportChoice stdio;
-  stdio.kind = TransportKind::kStdio;
-  stdio.telnet = false;
-  return stdio;
+  if (o.serialDevice) {
+    choice.kind = TransportKind::kSerial;
+    choice.serialDevice = *o.serialDevice;
+    choice.baudRate = doorControl.baudRate > 0 ? doorControl.baudRate : 38400;
+    return choice;
+  }
+  const bool telnet = o.telnetServer || !o.noTelnet;
+  if (o.socketDescriptor) choice = ChooseSocketOrStdio(*o.socketDescriptor, telnet);
+  else if (drop && drop->commHandle && *drop->commHandle > 0 && (drop->commType == 0 || drop->commType == 2))
+    choice = ChooseSocketOrStdio(*drop->commHandle, telnet);
+  else if (drop && drop->commHandle && *drop->commHandle > 0 && drop->commType == 1)
+    choice = ChooseSerialHandle(*drop->commHandle);
+  else if (o.telnetServer && StandardInputIsSocket()) {
+    choice.kind = TransportKind::kSocket;
+    choice.socketDescriptor = 0;
+    choice.telnet = true;
+  }
+  if (choice.kind == TransportKind::kSocket) choice.telnetServer = o.telnetServer;
+  else choice.telnet = false;
+  return choice;
 }
 
 std::string TransportText(const TransportChoice& choice) {
@@ -220,8 +222,12 @@ std::string TransportText(const TransportChoice& choice) {
     case TransportKind::kLocal: return "local (no caller line)";
     case TransportKind::kStdio: return "standard input and output";
     case TransportKind::kSocket:
-      return "socket " + std::to_string(choice.socketDescriptor) + (choice.telnet ? " (telnet)" : " (no telnet)");
-    case TransportKind::kSerial: return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
+      return "socket " + std::to_string(choice.socketDescriptor) +
+             (choice.telnetServer ? " (telnet server)" : (choice.telnet ? " (telnet)" : " (no telnet)"));
+    case TransportKind::kConnect: return "connection back to " + choice.connectAddress + " (no telnet)";
+    case TransportKind::kSerial:
+      if (choice.serialHandle > 0) return "serial handle " + std::to_string(choice.serialHandle);
+      return "serial " + choice.serialDevice + " at " + std::to_string(choice.baudRate) + " bps";
   }
   return "";
 }
@@ -262,6 +268,16 @@ void AskCallerName() {
 
 }  // namespace
 
+std::string CallerScreenText() {
+  const SessionState& s = Kit().session;
+  if (!s.callerColumns && !s.callerRows) return "";
+  const auto size = [](int n) { return n ? std::to_string(n) : std::string("?"); };
+  std::string text = size(s.callerColumns) + " x " + size(s.callerRows);
+  if ((s.callerColumns && s.callerColumns < kScreenColumns) || (s.callerRows && s.callerRows < kScreenRows))
+    text += ", smaller than the door's 80 x 25";
+  return text;
+}
+
 std::string SysopConsoleName(int node) { return "door" + std::to_string(node) + ".sock"; }
 
 }  // namespace doorkit
@@ -293,6 +309,12 @@ void DoorInit() {
   doorControl.localMode = local;
   if (local) doorControl.userAnsi = true;
 
+  if (options.connectAddress) {
+    if (const std::string problem = ConnectAddressProblem(*options.connectAddress); !problem.empty()) {
+      ReportStartupError(problem);
+      DoorExit(1, false);
+    }
+  }
   const std::int64_t secondsLeft = TimeLeftSeconds(drop);
   TransportChoice choice;
   choice.kind = TransportKind::kLocal;
@@ -303,13 +325,16 @@ void DoorInit() {
   }
 
   if (!local && !Kit().line) {
-    auto line = OpenLine(choice);
+    std::string error;
+    auto line = OpenLine(choice, error);
     if (!line) {
-      ReportStartupError("Unable to open the line to the caller: " + TransportText(choice));
+      ReportStartupError("Unable to open the line to the caller, " + TransportText(choice) + ": " + error);
       DoorExit(1, false);
     }
     InstallLine(std::move(line));
   }
+  if (!local && options.telnetServer && choice.kind != TransportKind::kSocket)
+    LogEvent("Option -TELNETSERVER has no effect: the caller's line is not a socket");
   if (!local && !options.silent) ListenForSysopConsole(SysopConsoleName(doorControl.node));
   // The terminal the door runs in is the sysop's only in local mode; a remote caller's sysop
   // attaches a console of their own.

@@ -32,6 +32,10 @@ void SendTimeMessage(std::string_view text);
 // serving a remote caller on `node`.
 std::string SysopConsoleName(int node);
 
+// The caller's screen as far as the drop file or the line says, "80 x 24, smaller than the
+// door's 80 x 25" say; empty when nothing says.
+std::string CallerScreenText();
+
 // Reads a line typed on the local side (and by the caller), echoed, at most `most` characters.
 std::string ReadTypedLine(std::size_t most);
 

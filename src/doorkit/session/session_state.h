@@ -33,6 +33,11 @@ struct CommandLineOptions {
   std::optional<std::string> serialDevice;
   std::optional<bool> utf8;
   bool noTelnet = false;
+  bool telnetServer = false;                 // the door is the telnet server end of the socket
+  std::optional<std::string> connectAddress;  // a loopback port or local socket to connect to
+  bool alias = false;                        // the caller plays under the handle, where known
+  std::optional<std::string> htmlBulletin;   // the program's standings as a web page
+  std::optional<std::string> jsonBulletin;   // ... and as JSON
   bool diagnose = false;
   std::optional<int> consoleNode;  // run as the sysop console of this node (0: -N's, else 1)
   std::vector<std::string> dosHardware;  // accepted and logged, no effect

@@ -2,7 +2,7 @@
 // return to the BBS, and a minute more or less of the caller's time.
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/platform/posix/sysop_shell.h"
+#include "doorkit/platform/sysop_shell.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {

@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/console_client.h"
+#include "doorkit/platform/console_link.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "doorkit/cp437.h"
-#include "doorkit/platform/posix/console_messages.h"
+#include "doorkit/platform/console_messages.h"
 #include "doorkit/platform/posix/descriptor_io.h"
-#include "doorkit/platform/posix/sysop_shell.h"
+#include "doorkit/platform/sysop_shell.h"
 
 namespace doorkit {
 namespace {

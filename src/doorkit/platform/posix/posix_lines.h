@@ -10,8 +10,9 @@ namespace doorkit {
 
 // Stdio mode: a terminal on `input` is put in raw mode for as long as the line lives.
 std::unique_ptr<Line> MakeStdioLine(int input, int output);
-// Socket mode: takes over `descriptor`; `telnet` when the socket carries telnet.
-std::unique_ptr<Line> MakeSocketLine(int descriptor, bool telnet);
+// Socket mode: takes over `descriptor`; `telnet` when the socket carries telnet, and
+// `telnetServer` when the door is the telnet server end (it asks for character mode at once).
+std::unique_ptr<Line> MakeSocketLine(int descriptor, bool telnet, bool telnetServer = false);
 // Serial mode: null when the device cannot be opened or set up (`error` says why).
 std::unique_ptr<Line> MakeSerialLine(const std::string& device, long baudRate, std::string& error);
 // The local terminal on `input` and `output`, put in raw mode for as long as it lives.

@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/replace_file.h"
+#include "doorkit/platform/posix/replace_keeping_open.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "doorkit/platform/posix/descriptor_io.h"
-#include "doorkit/platform/posix/file_names.h"
-#include "doorkit/platform/posix/private_names.h"
+#include "doorkit/platform/files.h"
+#include "doorkit/platform/private_names.h"
 
 namespace doorkit {
 namespace {

@@ -43,7 +43,7 @@ class SerialLine final : public Line {
   }
   std::size_t Unsent() const override { return descriptor_ < 0 ? 0 : out_.size(); }
   bool SendUnsent() override { return descriptor_ >= 0 && CarrierDetected() && out_.SendQueued(); }
-  int OutputDescriptor() const override { return descriptor_; }
+  WaitHandle OutputHandle() const override { return descriptor_ < 0 ? kNoWaitHandle : descriptor_; }
 
   // Drops DTR long enough for the modem to hang up, then lets the device go.
   void HangUp() override {
@@ -57,7 +57,7 @@ class SerialLine final : public Line {
     Close();
   }
 
-  int PollDescriptor() const override { return descriptor_; }
+  WaitHandle InputHandle() const override { return descriptor_; }
 
  private:
   // DCD, where the device reports modem lines; a device without them always has carrier.

@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/session_signals.h"
+#include "doorkit/platform/end_requests.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -56,7 +56,7 @@ void InstallSessionSignals() {
 
 EndRequest PendingEndRequest() { return static_cast<EndRequest>(pendingRequest); }
 
-int EndRequestDescriptor() { return wakePipe[0]; }
+WaitHandle EndRequestHandle() { return wakePipe[0]; }
 
 void RequestHangUp() {
   pendingRequest = static_cast<sig_atomic_t>(EndRequest::kHangUp);

@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/shared_file_posix.h"
+#include "doorkit/platform/shared_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,15 +7,18 @@
 
 #include <cerrno>
 
+#include "doorkit/ascii_text.h"
+#include "doorkit/platform/files.h"
 #include "doorkit/platform/posix/descriptor_io.h"
-#include "doorkit/platform/posix/file_names.h"
-#include "doorkit/platform/posix/private_names.h"
-#include "doorkit/platform/posix/replace_file.h"
+#include "doorkit/platform/private_names.h"
+#include "doorkit/platform/posix/replace_keeping_open.h"
 
 namespace doorkit {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, so nodes running as one group share
+
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 // What the opening steps give when they have a descriptor (locked already or not yet).
 constexpr LockStep kOpened = LockStep::kLocked;
@@ -56,30 +59,7 @@ const char* StreamMode(const FileAccess& access) {
   return access.write ? "w" : "r";
 }
 
-std::vector<const LockedFile*>& OpenFiles() {
-  static std::vector<const LockedFile*> files;
-  return files;
-}
-
 }  // namespace
-
-std::vector<std::string> HeldSharedFiles() {
-  std::vector<std::string> paths;
-  for (const LockedFile* file : OpenFiles()) paths.push_back(file->path());
-  return paths;
-}
-
-LockedFile::LockedFile(std::FILE* stream, std::string path) : stream_(stream), path_(std::move(path)) {
-  OpenFiles().push_back(this);
-}
-
-bool LockedFile::Identify(unsigned long long& device, unsigned long long& inode) {
-  struct stat st {};
-  if (!stream_ || ::fstat(::fileno(stream_), &st) != 0) return false;
-  device = static_cast<unsigned long long>(st.st_dev);
-  inode = static_cast<unsigned long long>(st.st_ino);
-  return true;
-}
 
 std::size_t LockedFile::Read(void* into, std::size_t size) {
   if (!stream_) return 0;
@@ -125,7 +105,6 @@ bool LockedFile::Close() {
   if (!stream_) return !failed_;
   if (std::fclose(stream_) != 0) failed_ = true;
   stream_ = nullptr;
-  std::erase(OpenFiles(), this);
   return !failed_;
 }
 
@@ -161,20 +140,20 @@ LockStep LockingOpen::Failed(int error) {
 }
 
 void LockingOpen::CloseDescriptor() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (handle_ >= 0) ::close(Descriptor(handle_));
+  handle_ = -1;
   locked_ = false;
 }
 
 LockStep LockingOpen::Try() {
   // A file that is replaced again each time it is locked is left to the next try.
   for (int round = 0; round < 4; ++round) {
-    if (fd_ < 0) {
+    if (handle_ < 0) {
       const LockStep opened = OpenDescriptor();
       if (opened != kOpened) return opened;
     }
     if (!locked_) {
-      const int error = TryLock(fd_);
+      const int error = TryLock(Descriptor(handle_));
       if (error == EWOULDBLOCK) return LockStep::kBusy;
       if (error != 0) {
         CloseDescriptor();
@@ -182,12 +161,12 @@ LockStep LockingOpen::Try() {
       }
       locked_ = true;
     }
-    if (!PathNames(opened_, fd_)) {  // deleted or replaced while this open waited
+    if (!PathNames(opened_, Descriptor(handle_))) {  // deleted or replaced while this open waited
       CloseDescriptor();
       continue;
     }
     // A file this open has just made holds what it was made with.
-    if (access_.truncate && !made_ && ::ftruncate(fd_, 0) != 0) {
+    if (access_.truncate && !made_ && ::ftruncate(Descriptor(handle_), 0) != 0) {
       const int error = errno;
       CloseDescriptor();
       return Failed(error);
@@ -199,13 +178,13 @@ LockStep LockingOpen::Try() {
 }
 
 std::unique_ptr<LockedFile> LockingOpen::Take() {
-  if (fd_ < 0 || !locked_) return nullptr;
-  std::FILE* stream = ::fdopen(fd_, StreamMode(access_));
+  if (handle_ < 0 || !locked_) return nullptr;
+  std::FILE* stream = ::fdopen(Descriptor(handle_), StreamMode(access_));
   if (!stream) {
     CloseDescriptor();
     return nullptr;
   }
-  fd_ = -1;
+  handle_ = -1;
   locked_ = false;
   return std::make_unique<LockedFile>(stream, opened_);
 }
@@ -218,9 +197,9 @@ LockStep LockingOpen::OpenDescriptor() {
   for (int round = 0; round < 4; ++round) {
     if (!access_.exclusive) {
       opened_ = ResolveFileName(path_);
-      fd_ = ::open(opened_.c_str(), accessFlags | extraFlags | O_NONBLOCK);
-      if (fd_ >= 0 && PlainFile(fd_)) return kOpened;
-      if (fd_ >= 0) {
+      handle_ = ::open(opened_.c_str(), accessFlags | extraFlags | O_NONBLOCK);
+      if (handle_ >= 0 && PlainFile(Descriptor(handle_))) return kOpened;
+      if (handle_ >= 0) {
         CloseDescriptor();
         return Failed(EISDIR);  // a directory, a device or a pipe
       }
@@ -263,7 +242,7 @@ LockStep LockingOpen::CreateLocked() {
   ::unlink(temporary.c_str());
   if (linkError == 0) {
     opened_ = path_;
-    fd_ = fd;
+    handle_ = fd;
     locked_ = true;
     return kOpened;
   }
@@ -278,7 +257,7 @@ LockStep LockingOpen::CreateLocked() {
     return Failed(errno);
   }
   opened_ = path_;
-  fd_ = fd;
+  handle_ = fd;
   return kOpened;
 }
 

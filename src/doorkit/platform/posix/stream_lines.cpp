@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "doorkit/line/telnet_codec.h"
+#include "doorkit/line/telnet_line.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 #include "doorkit/platform/posix/posix_lines.h"
 #include "doorkit/platform/posix/terminal_mode.h"
@@ -42,7 +42,7 @@ class StdioLine final : public Line {
   bool Write(std::string_view bytes) override { return !hungUp_ && out_.Send(bytes); }
   std::size_t Unsent() const override { return hungUp_ ? 0 : out_.size(); }
   bool SendUnsent() override { return !hungUp_ && out_.SendQueued(); }
-  int OutputDescriptor() const override { return hungUp_ ? -1 : output_; }
+  WaitHandle OutputHandle() const override { return hungUp_ ? kNoWaitHandle : output_; }
 
   // Standard input and output are closed, leaving /dev/null in their place so that nothing
   // later writes into a descriptor that has been reused.
@@ -62,7 +62,7 @@ class StdioLine final : public Line {
     if (null >= 0) ::close(null);
   }
 
-  int PollDescriptor() const override { return hungUp_ ? -1 : input_; }
+  WaitHandle InputHandle() const override { return hungUp_ ? -1 : input_; }
 
  private:
   int input_;
@@ -72,86 +72,67 @@ class StdioLine final : public Line {
   bool hungUp_ = false;
 };
 
+// Closes a descriptor; standard input, output and error get /dev/null in its place, so that
+// nothing later uses one that has been reused.
+void CloseDescriptor(int descriptor) {
+  if (descriptor > STDERR_FILENO) {
+    ::close(descriptor);
+    return;
+  }
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) {
+    ::close(descriptor);
+    return;
+  }
+  ::dup2(null, descriptor);
+  ::close(null);
+}
+
+// The socket's raw bytes; telnet, where the socket carries it, is layered on top.
 class SocketLine final : public Line {
  public:
-  SocketLine(int descriptor, bool telnet) : descriptor_(descriptor), telnet_(telnet) { out_.Attach(descriptor_); }
+  explicit SocketLine(int descriptor) : descriptor_(descriptor) { out_.Attach(descriptor_); }
   ~SocketLine() override {
     out_.Detach();
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (descriptor_ >= 0) CloseDescriptor(descriptor_);
   }
 
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
     carrierLost = descriptor_ < 0;
     if (carrierLost) return 0;
-    if (!telnet_) {
-      std::size_t count = 0;
-      carrierLost = ReadAvailable(descriptor_, into, count) == IoResult::kLost;
-      return count;
-    }
-    // Telnet: read until some data is left after the commands are taken out, but a bounded
-    // number of times, so that a flood of commands alone cannot keep the door from its waits.
-    constexpr int kReadsForData = 16;
-    std::array<unsigned char, 512> raw{};
-    const std::span<unsigned char> chunk(raw.data(), std::min(raw.size(), into.size()));
-    for (int reads = 0; reads < kReadsForData; ++reads) {
-      std::size_t count = 0;
-      const IoResult result = ReadAvailable(descriptor_, chunk, count);
-      if (result != IoResult::kOk) {
-        carrierLost = result == IoResult::kLost;
-        return 0;
-      }
-      data_.clear();
-      replies_.clear();
-      codec_.Decode(chunk.first(count), data_, replies_);
-      if (!replies_.empty() && !out_.Send(replies_)) {
-        carrierLost = true;
-        return 0;
-      }
-      if (!data_.empty()) {
-        std::copy(data_.begin(), data_.end(), into.begin());
-        return data_.size();
-      }
-    }
-    return 0;
+    std::size_t count = 0;
+    carrierLost = ReadAvailable(descriptor_, into, count) == IoResult::kLost;
+    return count;
   }
 
-  bool Write(std::string_view bytes) override {
-    if (descriptor_ < 0) return false;
-    if (!telnet_) return out_.Send(bytes);
-    escaped_.clear();
-    TelnetCodec::Encode(bytes, escaped_);
-    return out_.Send(escaped_);
-  }
+  bool Write(std::string_view bytes) override { return descriptor_ >= 0 && out_.Send(bytes); }
   std::size_t Unsent() const override { return descriptor_ < 0 ? 0 : out_.size(); }
   bool SendUnsent() override { return descriptor_ >= 0 && out_.SendQueued(); }
-  int OutputDescriptor() const override { return descriptor_; }
+  WaitHandle OutputHandle() const override { return descriptor_ < 0 ? kNoWaitHandle : descriptor_; }
 
   void HangUp() override {
     if (descriptor_ < 0) return;
     out_.Detach();
     ::shutdown(descriptor_, SHUT_RDWR);
-    ::close(descriptor_);
+    CloseDescriptor(descriptor_);
     descriptor_ = -1;
   }
 
-  int PollDescriptor() const override { return descriptor_; }
+  WaitHandle InputHandle() const override { return descriptor_; }
 
  private:
   int descriptor_;
-  bool telnet_;
   OutputQueue out_;
-  TelnetCodec codec_;
-  std::string data_;
-  std::string replies_;
-  std::string escaped_;
 };
 
 }  // namespace
 
 std::unique_ptr<Line> MakeStdioLine(int input, int output) { return std::make_unique<StdioLine>(input, output); }
 
-std::unique_ptr<Line> MakeSocketLine(int descriptor, bool telnet) {
-  return std::make_unique<SocketLine>(descriptor, telnet);
+std::unique_ptr<Line> MakeSocketLine(int descriptor, bool telnet, bool telnetServer) {
+  auto raw = std::make_unique<SocketLine>(descriptor);
+  if (!telnet) return raw;
+  return WithTelnet(std::move(raw), telnetServer);
 }
 
 }  // namespace doorkit

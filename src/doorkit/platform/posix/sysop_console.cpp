@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/sysop_console.h"
+#include "doorkit/platform/console_link.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,8 +14,7 @@
 
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_service.h"
-#include "doorkit/line/transports.h"
-#include "doorkit/platform/posix/console_messages.h"
+#include "doorkit/platform/console_messages.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 
 namespace doorkit {
@@ -62,7 +61,7 @@ class SocketConsole final : public Console {
     }
   }
 
-  int PollDescriptor() const override { return ended_ ? -1 : descriptor_; }
+  WaitHandle InputHandle() const override { return ended_ ? kNoWaitHandle : descriptor_; }
   bool CanRunShell() const override { return !ended_; }
   void StartShell() override {
     shellRunning_ = true;
@@ -73,7 +72,7 @@ class SocketConsole final : public Console {
     SendOwed();
     return shellRunning_ && !ended_;
   }
-  bool ended() const { return ended_; }
+  bool Ended() const override { return ended_; }
 
  private:
   // Sends what it can of `bytes` without waiting; false (the rest left in `bytes`) when the
@@ -106,7 +105,6 @@ class SocketConsole final : public Console {
 
 int listener = -1;
 std::string listenerPath;
-const SocketConsole* attached = nullptr;  // owned by the kit while installed
 
 bool SameUser(int descriptor) {
   ucred peer{};
@@ -164,35 +162,20 @@ bool ListenForSysopConsole(const std::string& path) {
   return true;
 }
 
-void ServeSysopConsole() {
-  auto& kit = Kit();
-  if (attached && kit.console.get() != attached) attached = nullptr;  // replaced or dropped meanwhile
-  if (attached && attached->ended()) {
-    LogEvent("Sysop console detached");
-    kit.console.reset();
-    attached = nullptr;
-  }
-  if (listener < 0) return;
-
+std::unique_ptr<Console> AcceptSysopConsole() {
+  if (listener < 0) return nullptr;
   for (;;) {
     const int descriptor = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (descriptor < 0) return;
-    // One console at a time, and only for the user who runs the door; a new one takes over
-    // from one already attached.
-    if (!SameUser(descriptor) || (kit.console && !attached)) {
-      LogEvent("Sysop console refused");
-      ::close(descriptor);
-      continue;
-    }
-    auto console = std::make_unique<SocketConsole>(descriptor);
-    attached = console.get();
-    InstallConsole(std::move(console));
-    RedrawLocalView();
-    LogEvent("Sysop console attached");
+    if (descriptor < 0) return nullptr;
+    if (SameUser(descriptor)) return std::make_unique<SocketConsole>(descriptor);
+    LogEvent("Sysop console refused");
+    ::close(descriptor);
   }
 }
 
-int SysopConsoleListener() { return listener; }
+bool ListeningForSysopConsole() { return listener >= 0; }
+
+WaitHandle SysopConsoleListener() { return listener; }
 
 void StopListeningForSysopConsole() {
   if (listener < 0) return;

@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/sysop_shell.h"
+#include "doorkit/platform/sysop_shell.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "doorkit/platform/posix/system_clock.h"
+#include "doorkit/platform/clock.h"
 
 #include <poll.h>
 #include <time.h>
@@ -33,15 +33,15 @@ class SystemClock final : public Clock {
     }
   }
 
-  void WaitReadable(std::span<const int> descriptors, std::int32_t timeoutMs) override {
-    WaitReadableOrWritable(descriptors, -1, timeoutMs);
+  void WaitReadable(std::span<const WaitHandle> handles, std::int32_t timeoutMs) override {
+    WaitReadableOrWritable(handles, kNoWaitHandle, timeoutMs);
   }
 
-  void WaitReadableOrWritable(std::span<const int> descriptors, int writable, std::int32_t timeoutMs) override {
+  void WaitReadableOrWritable(std::span<const WaitHandle> handles, WaitHandle writable, std::int32_t timeoutMs) override {
     std::vector<pollfd> fds;
-    for (int fd : descriptors)
-      if (fd >= 0) fds.push_back(pollfd{fd, POLLIN, 0});
-    if (writable >= 0) fds.push_back(pollfd{writable, POLLOUT, 0});
+    for (const WaitHandle handle : handles)
+      if (handle >= 0) fds.push_back(pollfd{static_cast<int>(handle), POLLIN, 0});
+    if (writable >= 0) fds.push_back(pollfd{static_cast<int>(writable), POLLOUT, 0});
     ::poll(fds.data(), fds.size(), timeoutMs);
   }
 };

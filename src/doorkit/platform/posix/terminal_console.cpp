@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "doorkit/platform/end_requests.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 #include "doorkit/platform/posix/posix_lines.h"
-#include "doorkit/platform/posix/session_signals.h"
 #include "doorkit/platform/posix/terminal_mode.h"
 
 namespace doorkit {
@@ -35,7 +35,7 @@ class TerminalConsole final : public Console {
     if (!gone_ && !WriteAll(output_, bytes, false)) gone_ = true;
   }
 
-  int PollDescriptor() const override { return gone_ ? -1 : input_; }
+  WaitHandle InputHandle() const override { return gone_ ? -1 : input_; }
   bool WantsUtf8() const override { return utf8_; }
 
  private:

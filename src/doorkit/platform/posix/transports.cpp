@@ -3,10 +3,11 @@
 #include <unistd.h>
 
 #include "doorkit/kit_internal.h"
-#include "doorkit/line/transports.h"
+#include "doorkit/platform/end_requests.h"
+#include "doorkit/platform/posix/connect_back.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 #include "doorkit/platform/posix/posix_lines.h"
-#include "doorkit/platform/posix/session_signals.h"
+#include "doorkit/platform/transports.h"
 
 namespace doorkit {
 
@@ -22,7 +23,18 @@ TransportChoice ChooseSocketOrStdio(int descriptor, bool telnet) {
   return choice;
 }
 
-std::unique_ptr<Line> OpenLine(const TransportChoice& choice) {
+// A handle number means nothing to another process here.
+TransportChoice ChooseSerialHandle(int) {
+  TransportChoice choice;
+  choice.telnet = false;
+  return choice;
+}
+
+bool StandardInputIsSocket() { return IsSocket(STDIN_FILENO); }
+
+std::unique_ptr<Line> OpenLine(const TransportChoice& choice, std::string& error) {
+  // A BBS that listens for its door gives it a few seconds to connect.
+  constexpr int kConnectTimeoutMs = 5000;
   InstallSessionSignals();
   switch (choice.kind) {
     case TransportKind::kLocal:
@@ -31,17 +43,22 @@ std::unique_ptr<Line> OpenLine(const TransportChoice& choice) {
       return MakeStdioLine(STDIN_FILENO, STDOUT_FILENO);
     case TransportKind::kSocket:
       if (!IsSocket(choice.socketDescriptor)) {
-        LogEvent("Descriptor " + std::to_string(choice.socketDescriptor) + " is not a socket");
+        error = "descriptor " + std::to_string(choice.socketDescriptor) + " is not a socket";
         return nullptr;
       }
       // Programs the door starts (the sysop's shell) must not hold the caller's socket.
       ::fcntl(choice.socketDescriptor, F_SETFD, FD_CLOEXEC);
-      return MakeSocketLine(choice.socketDescriptor, choice.telnet);
+      return MakeSocketLine(choice.socketDescriptor, choice.telnet, choice.telnetServer);
     case TransportKind::kSerial: {
-      std::string error;
       auto line = MakeSerialLine(choice.serialDevice, choice.baudRate, error);
-      if (!error.empty()) LogEvent("Serial line: " + error);
+      if (line && !error.empty()) LogEvent("Serial line: " + error);  // a warning only
+      if (line) error.clear();
       return line;
+    }
+    case TransportKind::kConnect: {
+      // The BBS keeps the telnet of the call: the connection carries the caller's bytes raw.
+      const int descriptor = ConnectBack(choice.connectAddress, kConnectTimeoutMs, error);
+      return descriptor < 0 ? nullptr : MakeSocketLine(descriptor, false);
     }
   }
   return nullptr;

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds for another architecture with Debian's cross compiler and runs the unit tests under
+# qemu-user. Tests that run whole programs on a terminal, a socket or a package (e2e_*,
+# package_deb) and the source check stay with the native build.
+#   scripts/test-cross.sh aarch64
+set -euo pipefail
+cd "$(dirname "$0")/.."
+arch=${1:?usage: scripts/test-cross.sh aarch64}
+case "$arch" in
+  aarch64) packages=(g++-aarch64-linux-gnu qemu-user file) ;;
+  *) echo "scripts/test-cross.sh: no cross build for $arch (aarch64 is known)"; exit 1 ;;
+esac
+scripts/install-deps.sh "${packages[@]}"
+dir="build-$arch"
+start=$(date +%s)
+cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/$arch-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCUBE_BUILD_TOOLS=OFF >/dev/null
+cmake --build "$dir" -j "$(nproc)"
+built=$(date +%s)
+file "$dir/bin/cubeclmb"
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 -E '^(e2e_|package_deb$|platform_seam_includes$)'
+echo "$arch: built in $((built - start)) s, tests ran in $(($(date +%s) - built)) s"

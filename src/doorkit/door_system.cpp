@@ -1,0 +1,10 @@
+#include "doorkit/door_system.h"
+
+#include "doorkit/platform/process.h"
+
+std::string DoorCurrentDirectory() { return doorkit::CurrentDirectory().value_or(""); }
+std::string DoorProgramDirectory() { return doorkit::ProgramDirectory().value_or(""); }
+bool DoorHasTerminal() { return doorkit::StandardStreamsAreTerminals(); }
+bool DoorIsExecutable(const std::string& path) { return doorkit::IsExecutableFile(path); }
+bool DoorMakeExecutable(const std::string& path) { return doorkit::MakeExecutable(path); }
+bool DoorRunsOnWindows() { return doorkit::RunsOnWindows(); }

@@ -1,0 +1,103 @@
+#include "doorkit/output/caller_frames.h"
+
+#include <string>
+
+#include "doorkit/kit_internal.h"
+
+namespace doorkit {
+namespace {
+
+// A program that draws this many characters without waiting has its frame sent on the way,
+// so that a long piece of drawing is seen while it goes on.
+constexpr int kCellsBeforeEarlyFrame = 2 * kScreenRows * kScreenColumns;
+
+// Whether `bytes` start with an absolute cursor move (CUP or HVP, any parameters).
+bool StartsWithCursorPosition(std::string_view bytes) {
+  if (bytes.size() < 3 || bytes[0] != '\x1b' || bytes[1] != '[') return false;
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == 'H' || c == 'f') return true;
+    if (c != ';' && (c < '0' || c > '9')) return false;
+  }
+  return false;
+}
+
+// Terminals differ on ED 2: ANSI.SYS homes the cursor, VT100-style terminals leave it where
+// it was. Each ED 2 is followed by a move home unless the bytes after it place the cursor.
+void SendTracked(std::string_view bytes) {
+  if (bytes.empty()) return;
+  Emulator& emulator = Kit().output.callerEmulator;
+  const auto repertoire = CallerRepertoire();
+  std::string line;
+  while (!bytes.empty()) {
+    const std::size_t taken = emulator.FeedThroughScreenErase(bytes);
+    line.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    if (emulator.ScreenErased() && repertoire && !StartsWithCursorPosition(bytes)) {
+      const std::string home = CursorPositionCodes(*repertoire, 1, 1);
+      emulator.Feed(home);
+      line += home;
+    }
+  }
+  SendToCaller(line);
+}
+
+// Bytes that keep their place: the frame of what came before, then the bytes themselves.
+void SendInPlace(std::string_view bytes) {
+  const OutputState& output = Kit().output;
+  if (output.localOnly || !CallerRepertoire()) return;  // a plain terminal gets the text itself
+  SendCallerFrame();
+  SendTracked(bytes);
+}
+
+}  // namespace
+
+// The caller's screen scrolls as the program's does, by a row end on row 25: far cheaper than
+// drawing every row again.
+void CallerFrames::BeforeScroll() { SendInPlace("\r\n"); }
+void CallerFrames::Bell() { SendInPlace("\a"); }
+
+std::optional<Repertoire> CallerRepertoire() {
+  if (doorControl.userAnsi) return Repertoire::kAnsi;
+  if (doorControl.userAvatar) return Repertoire::kAvatar;
+  return std::nullopt;
+}
+
+void SendCallerFrame() {
+  KitState& kit = Kit();
+  OutputState& output = kit.output;
+  output.cellsSinceFrame = 0;
+  const auto repertoire = CallerRepertoire();
+  if (!output.programChanged || !repertoire || !kit.line) return;
+  output.programChanged = false;
+  RenderStart start;
+  start.cursorKnown = output.callerEmulator.CursorCertain() && !output.callerUncertain;
+  start.attributeKnown = output.callerEmulator.AttributePlain() && !output.callerUncertain;
+  start.screenKnown = output.callerKnown;
+  SendTracked(RenderDiff(output.caller, output.local, *repertoire, 1, kScreenRows, start));
+  output.callerKnown = true;
+  output.callerUncertain = false;
+}
+
+void NoteProgramScreenChanged(int cellsWritten) {
+  OutputState& output = Kit().output;
+  output.programChanged = true;
+  output.cellsSinceFrame += cellsWritten;
+  if (output.cellsSinceFrame > kCellsBeforeEarlyFrame) SendCallerFrame();
+}
+
+void SendToCallerTracked(std::string_view bytes) {
+  if (bytes.empty()) return;
+  SendCallerFrame();
+  SendTracked(bytes);
+}
+
+void TakeCallerAsShown() {
+  OutputState& output = Kit().output;
+  output.caller = output.local;
+  output.callerKnown = true;
+  output.callerUncertain = true;
+  output.programChanged = false;
+}
+
+}  // namespace doorkit

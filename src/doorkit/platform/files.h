@@ -1,0 +1,37 @@
+#pragma once
+// Whole files and directories as the kit reads and writes them: drop files, the configuration
+// file, the log, and file names matched as the original file system matched them.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace doorkit {
+
+// The bytes of a regular file, at most `mostBytes` of them; nothing when it cannot be read.
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t mostBytes);
+
+bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
+
+struct DirectoryEntry {
+  std::string name;
+  std::int64_t modifiedNs;  // time of the last change
+};
+// The regular files of a directory.
+std::vector<DirectoryEntry> ListRegularFiles(const std::string& directory);
+
+// The path of the existing file whose name matches `path`'s last component without regard to
+// case, in `path`'s directory (the working directory for a bare name). An exact match wins.
+// Returns `path` itself when nothing matches, so that a new file gets the spelling asked for.
+std::string ResolveFileName(std::string_view path);
+
+// Removes a file's name; false when nothing was removed.
+bool RemoveFile(const std::string& path);
+
+// Appends `text` to a file in one write, creating it (readable and writable by all, less the
+// umask). False on failure.
+bool AppendToFile(const std::string& path, std::string_view text);
+
+}  // namespace doorkit

@@ -1,8 +1,0 @@
-#pragma once
-#include <memory>
-
-#include "doorkit/seams.h"
-
-namespace doorkit {
-std::unique_ptr<Clock> MakeSystemClock();
-}

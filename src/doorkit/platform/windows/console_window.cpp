@@ -1,0 +1,133 @@
+#include "doorkit/platform/windows/console_window.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <string>
+
+#include "doorkit/platform/local_terminal.h"
+
+namespace doorkit {
+namespace {
+
+constexpr UINT kCp437 = 437;
+
+// What the console was like before the door changed it. One console per process.
+struct SavedConsole {
+  HANDLE input = nullptr;
+  HANDLE output = nullptr;
+  DWORD inputMode = 0;
+  DWORD outputMode = 0;
+  UINT inputCodePage = 0;
+  UINT outputCodePage = 0;
+  bool saved = false;
+};
+SavedConsole savedConsole;
+std::atomic<bool> shellHasConsole{false};
+
+void MakeRaw() {
+  ::SetConsoleMode(savedConsole.input, ENABLE_EXTENDED_FLAGS);  // no line input, echo or Ctrl+C
+  ::SetConsoleMode(savedConsole.output, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  ::SetConsoleCP(kCp437);
+  ::SetConsoleOutputCP(kCp437);
+}
+
+struct KeyBytes {
+  WORD virtualKey;
+  const char* bytes;
+};
+constexpr std::array<KeyBytes, 22> kKeyBytes = {{
+    {VK_UP, "\x1b[A"},     {VK_DOWN, "\x1b[B"},   {VK_RIGHT, "\x1b[C"},  {VK_LEFT, "\x1b[D"},
+    {VK_HOME, "\x1b[H"},   {VK_END, "\x1b[F"},    {VK_INSERT, "\x1b[2~"}, {VK_DELETE, "\x1b[3~"},
+    {VK_PRIOR, "\x1b[5~"}, {VK_NEXT, "\x1b[6~"},  {VK_F1, "\x1bOP"},     {VK_F2, "\x1bOQ"},
+    {VK_F3, "\x1bOR"},     {VK_F4, "\x1bOS"},     {VK_F5, "\x1b[15~"},   {VK_F6, "\x1b[17~"},
+    {VK_F7, "\x1b[18~"},   {VK_F8, "\x1b[19~"},   {VK_F9, "\x1b[20~"},   {VK_F10, "\x1b[21~"},
+    {VK_F11, "\x1b[23~"},  {VK_F12, "\x1b[24~"},
+}};
+
+class ConsoleWindow final : public Console {
+ public:
+  ConsoleWindow(HANDLE input, HANDLE output) : input_(input), output_(output) {}
+
+  std::size_t ReadKeys(std::span<unsigned char> into) override {
+    while (pending_.size() < into.size()) {
+      DWORD waiting = 0;
+      if (!::GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) break;
+      std::array<INPUT_RECORD, 64> records{};
+      DWORD read = 0;
+      if (!::ReadConsoleInputA(input_, records.data(), std::min<DWORD>(waiting, records.size()), &read)) break;
+      for (DWORD i = 0; i < read; ++i) {
+        if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
+        const std::string bytes = TerminalBytesOfKey(records[i].Event.KeyEvent);
+        for (WORD n = std::max<WORD>(records[i].Event.KeyEvent.wRepeatCount, 1); n > 0; --n) pending_ += bytes;
+      }
+    }
+    const std::size_t count = std::min(pending_.size(), into.size());
+    std::copy_n(pending_.begin(), count, into.begin());
+    pending_.erase(0, count);
+    return count;
+  }
+
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      if (!::WriteFile(output_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0)
+        return;
+      bytes.remove_prefix(written);
+    }
+  }
+
+  WaitHandle InputHandle() const override { return reinterpret_cast<WaitHandle>(input_); }
+
+ private:
+  HANDLE input_;
+  HANDLE output_;
+  std::string pending_;  // key bytes read from the console and not yet taken
+};
+
+}  // namespace
+
+std::string TerminalBytesOfKey(const KEY_EVENT_RECORD& key) {
+  for (const KeyBytes& named : kKeyBytes)
+    if (named.virtualKey == key.wVirtualKeyCode) return named.bytes;
+  const char character = key.uChar.AsciiChar;
+  if (character == 0) return "";
+  const bool alt = (key.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+  const bool ctrl = (key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+  // Alt+letter as a terminal sends it: ESC and the letter. (AltGr is Ctrl+Alt: a character.)
+  if (alt && !ctrl) return std::string("\x1b") + character;
+  return std::string(1, character);
+}
+
+std::unique_ptr<Console> MakeConsoleWindow(HANDLE input, HANDLE output) {
+  SavedConsole console{input, output};
+  if (!::GetConsoleMode(input, &console.inputMode) || !::GetConsoleMode(output, &console.outputMode)) return nullptr;
+  console.inputCodePage = ::GetConsoleCP();
+  console.outputCodePage = ::GetConsoleOutputCP();
+  console.saved = true;
+  if (!savedConsole.saved) savedConsole = console;
+  MakeRaw();
+  return std::make_unique<ConsoleWindow>(input, output);
+}
+
+void RestoreTerminals() {
+  if (!savedConsole.saved) return;
+  ::SetConsoleMode(savedConsole.input, savedConsole.inputMode);
+  ::SetConsoleMode(savedConsole.output, savedConsole.outputMode);
+  ::SetConsoleCP(savedConsole.inputCodePage);
+  ::SetConsoleOutputCP(savedConsole.outputCodePage);
+}
+
+void LendConsoleToShell() {
+  shellHasConsole = true;
+  RestoreTerminals();
+}
+
+void TakeConsoleBack() {
+  if (savedConsole.saved) MakeRaw();
+  shellHasConsole = false;
+}
+
+bool ShellHasConsole() { return shellHasConsole; }
+
+}  // namespace doorkit
