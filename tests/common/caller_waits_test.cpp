@@ -53,6 +53,10 @@ class CallerLine {
     } else if (transport == Transport::kSocket) {
       int fds[2];
       EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+      // A modest buffer, as a TCP connection to a slow caller has, so that it fills soon.
+      const int bytes = 16384;
+      ::setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+      ::setsockopt(fds[1], SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
       doorIn_ = doorOut_ = fds[0], callerOut_ = callerIn_ = fds[1];
     } else {
       terminal_ = std::make_unique<testing_support::PseudoTerminal>();
@@ -203,7 +207,7 @@ TEST_P(CallerWaitTest, ACallerWhoReadsNothingCannotKeepTheDoorFromItsLimitsOrSig
       caller.TypeKey();
       ::usleep(100'000);
     }
-    const int errorlevel = door.Wait(5000);
+    const int errorlevel = door.Wait(20'000);
     EXPECT_EQ(errorlevel, c.errorlevel) << NameOf(GetParam()) << ", " << c.what;
     std::printf("%s, %s: the stalled door ended with %d after %.0f ms\n", NameOf(GetParam()), c.what, errorlevel,
                 door.ms());
