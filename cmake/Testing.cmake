@@ -18,5 +18,11 @@ function(cube_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} cube_test_support GTest::gtest GTest::gtest_main cube_warnings)
   # Where the built programs and the source tree are, for tests that run programs or read data.
   target_compile_definitions(${name} PRIVATE CUBE_BIN_DIR="${CMAKE_BINARY_DIR}/bin" CUBE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(WIN32)
+    # Under Wine each start costs a second or more: one CTest test per executable.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

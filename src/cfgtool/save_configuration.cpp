@@ -61,20 +61,24 @@ StartPlace PlaceOfThisRun() {
   StartPlace place;
   place.currentDirectory = DoorCurrentDirectory();
   if (place.currentDirectory.empty()) place.currentDirectory = ".";
+  place.windows = DoorRunsOnWindows();
   const std::string directory = DoorProgramDirectory();
   const std::string beside = directory + (directory.ends_with('/') ? "" : "/") + kGameProgram;
   place.gameProgram = !directory.empty() && DoorIsExecutable(beside) ? beside : kGameProgram;
   return place;
 }
 
+// `launcherName` is empty where no launcher is written.
 void ShowNotice(const std::string& batchName, const std::string& launcherName) {
   common::ShowScreen(std::nullopt, NoticeScreen(), std::nullopt);
   DoorSetCursor(5, 6);
   DoorPrintf("`blue on grey`A batch file named `red on grey`%s `blue on grey`has been placed in the current directory!",
              batchName.c_str());
-  DoorSetCursor(9, 6);
-  DoorPrintf("`blue on grey`A Linux BBS may run `red on grey`%s `blue on grey`instead, with options of its own.",
-             launcherName.c_str());
+  if (!launcherName.empty()) {
+    DoorSetCursor(9, 6);
+    DoorPrintf("`blue on grey`A Linux BBS may run `red on grey`%s `blue on grey`instead, with options of its own.",
+               launcherName.c_str());
+  }
   DoorSetCursor(15, 80);
   DoorGetKey(true);
 }
@@ -90,8 +94,9 @@ void SaveConfiguration(EditorSettings& settings) {
   const std::string batchName = BatchFileName(settings.node.view());
   if (!WriteWholeFile(batchName, BatchFileText(settings, place)))
     StartFileError("File Error, Cannot created sample batch file.");
-  const std::string launcherName = LauncherName(settings.node.view());
-  if (!WriteWholeFile(launcherName, LauncherText(settings, place)) || !DoorMakeExecutable(launcherName))
+  // Windows has no POSIX shell: the batch file is its launcher.
+  const std::string launcherName = place.windows ? "" : LauncherName(settings.node.view());
+  if (!place.windows && (!WriteWholeFile(launcherName, LauncherText(settings, place)) || !DoorMakeExecutable(launcherName)))
     StartFileError("File Error, Cannot create the launcher " + launcherName + ".");
 
   ShowNotice(batchName, launcherName);

@@ -54,7 +54,7 @@ std::string ShellWord(std::string_view text) {
 
 std::string BatchFileText(const EditorSettings& settings, const StartPlace& place) {
   std::string text = "@ECHO OFF\r\n";
-  text += config::OnOneLine("CD " + place.currentDirectory) + "\r\n";
+  text += config::OnOneLine((place.windows ? "CD /D " : "CD ") + place.currentDirectory) + "\r\n";
   text += config::OnOneLine("CUBECLMB -C " + doorkit::AsciiUpperCase(settings.configPath.view()) + " -D " +
                             std::string(settings.bbsDir.view()) + " -N " + std::string(settings.node.view()) + " -B " +
                             std::string(settings.lockedBps.view()) + " -P COM" + std::string(settings.comPort.view()));

@@ -13,6 +13,7 @@ namespace cfgtool {
 struct StartPlace {
   std::string currentDirectory;  // absolute
   std::string gameProgram;       // the game's path, or its bare name to be found on PATH
+  bool windows = false;          // cmd.exe runs the batch file (its CD changes the drive too)
 };
 
 // "CCB" + node + ".BAT" and "ccb" + node + ".sh". A node character that could lead the name

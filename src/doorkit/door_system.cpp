@@ -7,3 +7,4 @@ std::string DoorProgramDirectory() { return doorkit::ProgramDirectory().value_or
 bool DoorHasTerminal() { return doorkit::StandardStreamsAreTerminals(); }
 bool DoorIsExecutable(const std::string& path) { return doorkit::IsExecutableFile(path); }
 bool DoorMakeExecutable(const std::string& path) { return doorkit::MakeExecutable(path); }
+bool DoorRunsOnWindows() { return doorkit::RunsOnWindows(); }

@@ -14,3 +14,6 @@ bool DoorHasTerminal();
 bool DoorIsExecutable(const std::string& path);
 // Lets whoever may read the file also run it. False when its mode cannot be changed.
 bool DoorMakeExecutable(const std::string& path);
+// Whether the program runs on Windows: batch files are then run by cmd.exe, and there is no
+// POSIX shell for a launcher script.
+bool DoorRunsOnWindows();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "cfgtool/editor_settings.h"
 #include "cfgtool_fixture.h"
@@ -34,12 +35,18 @@ class SaveStepTest : public CfgtoolFixture {
     Type(kNoticeKey);
   }
 
-  // The four files after a run match the scenario's fixtures.
+  // The four files after a run match the scenario's fixtures. On Windows the batch file's CD
+  // changes the drive as well, and there is no shell launcher.
   void ExpectFiles(const std::string& scenario, const std::string& configName = "CUBECLMB.CFG") {
     EXPECT_EQ(ReadFile(configName), Fixture(scenario + "/CUBECLMB.CFG"));
     EXPECT_EQ(ReadFile("CBCFG.SAV"), Fixture(scenario + "/CBCFG.SAV"));
-    EXPECT_EQ(ReadFile("CCB1.BAT"), FixtureHere(scenario + "/CCB1.BAT", std::filesystem::current_path()));
-    EXPECT_EQ(ReadFile("ccb1.sh"), FixtureHere(scenario + "/ccb1.sh", std::filesystem::current_path()));
+    std::string batch = FixtureHere(scenario + "/CCB1.BAT", std::filesystem::current_path());
+    if (DoorRunsOnWindows()) batch.replace(batch.find("\r\nCD ") + 2, 3, "CD /D ");
+    EXPECT_EQ(ReadFile("CCB1.BAT"), batch);
+    if (DoorRunsOnWindows())
+      EXPECT_FALSE(ReadFile("ccb1.sh"));
+    else
+      EXPECT_EQ(ReadFile("ccb1.sh"), FixtureHere(scenario + "/ccb1.sh", std::filesystem::current_path()));
     EXPECT_TRUE(ScreenShows("A batch file named CCB1.BAT has been placed in the current directory!"));
   }
 };
@@ -64,9 +71,12 @@ TEST_F(SaveStepTest, EveryKeptKeywordIsWrittenBack) {
   WriteFile("cubeclmb.cfg", Fixture("kept/input.cfg"));
   TypeSaveAtOnce();
   EXPECT_EQ(Run(), 0);
-  // The file is found and rewritten under the spelling it has.
+  // The file is found and rewritten under the spelling it has (where names are told apart by
+  // case at all).
   ExpectFiles("kept", "cubeclmb.cfg");
-  EXPECT_FALSE(std::filesystem::exists("CUBECLMB.CFG"));
+  if (!DoorRunsOnWindows()) {
+    EXPECT_FALSE(std::filesystem::exists("CUBECLMB.CFG"));
+  }
 }
 
 TEST_F(SaveStepTest, KeywordsItDoesNotKeepAreDroppedAndSwitchesStayOn) {
@@ -130,13 +140,17 @@ TEST_F(SaveStepTest, EachFailureHasItsMessageAndExitCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (DoorRunsOnWindows() && std::string_view(c.name) == "launcher") continue;  // none is written there
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) std::filesystem::remove_all(entry.path());
     FreshKit();
     std::filesystem::create_directory(c.blocked);
     TypeSaveAtOnce();
     EXPECT_EQ(Run(), c.exitCode);
     EXPECT_TRUE(ScreenShows(c.message));
-    for (const char* name : c.written) EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
+    for (const char* name : c.written)
+      if (!DoorRunsOnWindows() || std::string_view(name) != "ccb1.sh") {
+        EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
+      }
   }
 }
 

@@ -39,6 +39,11 @@ TEST(BatchFile, IsTheDocumentedEighteenLines) {
   EXPECT_EQ(BatchFileName("1"), "CCB1.BAT");
 }
 
+TEST(BatchFile, OnWindowsItsCdLineChangesTheDriveAsWell) {
+  const std::string batch = BatchFileText(Example(), {"D:\\DOORS\\CUBE", "cubeclmb", true});
+  EXPECT_EQ(batch.substr(0, batch.find("\r\n", 11) + 2), "@ECHO OFF\r\nCD /D D:\\DOORS\\CUBE\r\n");
+}
+
 TEST(BatchFile, CommandLineKeepsEmptyValuesAndUpperCasesTheConfigurationPath) {
   struct Case {
     void (*change)(EditorSettings&);

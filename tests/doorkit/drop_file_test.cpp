@@ -62,7 +62,7 @@ TEST(DropFiles, EverySampleWrittenByABbsPackageGivesTheSameCaller) {
   int read = 0;
   for (const auto& entry : fs::recursive_directory_iterator(DataDir() / "written")) {
     if (!entry.is_regular_file()) continue;
-    const std::string relative = fs::relative(entry.path(), DataDir() / "written").string();
+    const std::string relative = fs::relative(entry.path(), DataDir() / "written").generic_string();
     const auto format = doorkit::dropfile::FormatOfFileName(entry.path().filename().string());
     if (!format) {
       EXPECT_EQ(entry.path().filename(), "pcboard.sys") << "a sample of no format the kit reads";
@@ -128,7 +128,7 @@ TEST(DropFiles, TimeLeftIsReadWithoutOverflowInTheUnitsOfEachFormat) {
     std::string lineBefore;  // the lines before the time's line
     std::string time;
     std::string linesAfter;
-    long seconds;
+    std::int64_t seconds;
   };
   const std::string door32Head = "2\n5\n38400\nBBS\n1\nJane\nJane\n30\n";
   const std::vector<Case> cases = {

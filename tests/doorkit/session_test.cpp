@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "doorkit/platform/console_link.h"
 #include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
+#include "support/environment.h"
 #include "support/scratch_directory.h"
 #include "support/fake_console.h"
 
@@ -399,7 +398,7 @@ TEST_F(SessionTest, TheDiagnosticOptionPrintsWhatTheDoorReadAndEnds) {
 TEST_F(SessionTest, TheShellKeyRunsTheHooksAroundTheKitsMessagesAndNeverForARemoteCaller) {
   static std::vector<std::string> events;
   static const doorkit::Screen* model;
-  ::setenv("SHELL", "/bin/true", 1);  // should the tests run on a terminal
+  testing_support::SetEnvironment("SHELL", "/bin/true");  // should the tests run on a terminal
   for (const bool local : {true, false}) {
     TearDown();
     SetUp();
@@ -430,7 +429,7 @@ TEST_F(SessionTest, TheShellKeyRunsTheHooksAroundTheKitsMessagesAndNeverForARemo
       EXPECT_NE(Log().find("Sysop shell refused"), std::string::npos);
     }
   }
-  ::unsetenv("SHELL");
+  testing_support::SetEnvironment("SHELL", nullptr);
 }
 
 // A sysop console whose sysop types Alt+J and stays in the shell.
@@ -484,11 +483,11 @@ TEST_F(SessionTest, TheFileThatBbsdevDrpNamesIsReadWithItsEncodingAndScreenSize)
   Write("node4.drp",
         "Dice Den\nSam Sysop\n4\n3\n-1\n115200\nJane Public\nDice Roller\nSpringfield, IL\n30\n2700\nANSI\n"
         "UTF-8\n80\n24\n17\n2026-12-22 12:00\n192.0.2.1\nBBS 1.0\n");
-  ::setenv("BBSDEV_DRP", (dir_ / "node4.drp").c_str(), 1);
+  testing_support::SetEnvironment("BBSDEV_DRP", (dir_ / "node4.drp").string().c_str());
   testing::internal::CaptureStdout();
   const int errorlevel = Start({"-DIAGNOSE"});
   const std::string text = testing::internal::GetCapturedStdout();
-  ::unsetenv("BBSDEV_DRP");
+  testing_support::SetEnvironment("BBSDEV_DRP", nullptr);
   EXPECT_EQ(errorlevel, 0);
   EXPECT_EQ(doorControl.callerName, "Jane Public");
   EXPECT_EQ(doorControl.callerHandle, "Dice Roller");

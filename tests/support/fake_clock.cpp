@@ -1,13 +1,26 @@
 #include "support/fake_clock.h"
 
-#include <time.h>
+#include <chrono>
 
 namespace testing_support {
 
+// The fake clock's local time is UTC, worked out from the civil calendar (no time zone, on
+// any system).
 std::tm FakeClock::ToLocal(std::int64_t calendarTime) {
-  const auto t = static_cast<time_t>(calendarTime);
+  using namespace std::chrono;
+  const sys_seconds time{seconds{calendarTime}};
+  const sys_days day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss clock{time - day};
   std::tm out{};
-  ::gmtime_r(&t, &out);
+  out.tm_year = static_cast<int>(date.year()) - 1900;
+  out.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+  out.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+  out.tm_hour = static_cast<int>(clock.hours().count());
+  out.tm_min = static_cast<int>(clock.minutes().count());
+  out.tm_sec = static_cast<int>(clock.seconds().count());
+  out.tm_wday = static_cast<int>(weekday{day}.c_encoding());
+  out.tm_yday = static_cast<int>((day - sys_days{date.year() / January / 1}).count());
   return out;
 }
 
@@ -28,14 +41,9 @@ void FakeClock::WaitReadable(std::span<const doorkit::WaitHandle>, std::int32_t 
 }
 
 std::int64_t CalendarTime(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  return static_cast<std::int64_t>(::timegm(&tm));
+  using namespace std::chrono;
+  const sys_days date{std::chrono::year{year} / month / day};
+  return (date + hours{hour} + minutes{minute} + seconds{second}).time_since_epoch().count();
 }
 
 }  // namespace testing_support

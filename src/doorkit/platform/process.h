@@ -24,6 +24,9 @@ bool StandardStreamsAreTerminals();
 // True for a regular file that this user may execute.
 bool IsExecutableFile(const std::string& path);
 // Lets whoever may read the file also execute it (so the file's umask-made mode decides who).
+// Where the name decides (Windows), true for any regular file.
 bool MakeExecutable(const std::string& path);
+// Whether this is Windows, where batch files run under cmd.exe and there is no POSIX shell.
+bool RunsOnWindows();
 
 }  // namespace doorkit

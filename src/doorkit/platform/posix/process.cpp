@@ -60,4 +60,6 @@ bool MakeExecutable(const std::string& path) {
   return ::chmod(path.c_str(), mode | ((mode & 0444) >> 2)) == 0;
 }
 
+bool RunsOnWindows() { return false; }
+
 }  // namespace doorkit
