@@ -1,6 +1,9 @@
-// Shared files with DOS share semantics: each open denies every other open of the file (share
-// mode none) until its close, whoever makes it, as DOS's SHARE did for deny-all opens. A refused
-// open is tried again by the caller (the 20 s retry of common/shared_file).
+// Shared files with DOS share semantics, through the share modes of the opens: each locked open
+// lets others only read the file (deny write), and asks for the right to delete it, which no
+// other open shares, so two locked opens of a file always exclude each other, within one
+// process as between processes. A plain read of the whole file (a screen the door shows from
+// it) still works meanwhile, as it does beside an advisory lock. A refused open is tried again
+// by the caller (the 20 s retry of common/shared_file).
 #include <fcntl.h>
 #include <io.h>
 
@@ -125,7 +128,7 @@ std::unique_ptr<LockedFile> LockingOpen::Take() {
   return std::make_unique<LockedFile>(stream, path_);
 }
 
-// The open is the lock: it succeeds only while no other open of the file exists.
+// The open is the lock: it succeeds only while no other locked open of the file exists.
 LockStep LockingOpen::OpenDescriptor() {
   DWORD access = (access_.read ? GENERIC_READ : 0) | (access_.write ? GENERIC_WRITE : 0);
   // Deleting under the lock needs the right to delete; a file that does not grant it is
@@ -133,8 +136,8 @@ LockStep LockingOpen::OpenDescriptor() {
   HANDLE file = INVALID_HANDLE_VALUE;
   DWORD error = 0;
   for (const DWORD extra : {static_cast<DWORD>(DELETE), static_cast<DWORD>(0)}) {
-    file = ::CreateFileA(path_.c_str(), access | extra, 0, nullptr, Disposition(access_), FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+    file = ::CreateFileA(path_.c_str(), access | extra, FILE_SHARE_READ, nullptr, Disposition(access_),
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) break;
     error = ::GetLastError();
     if (error != ERROR_ACCESS_DENIED) break;
