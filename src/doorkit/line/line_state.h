@@ -8,7 +8,7 @@
 #include "doorkit/input/key_queue.h"
 #include "doorkit/input/local_key_decoder.h"
 #include "doorkit/platform/wait.h"
-#include "doorkit/screen/screen.h"
+#include "doorkit/render/terminal_view.h"
 
 namespace doorkit {
 
@@ -20,9 +20,7 @@ struct LineState {
 
   std::string pendingOutput;  // bytes for the caller, in the line's encoding, not yet written
 
-  Screen localShown;          // what the local console shows now
-  bool localShownKnown = false;  // false: clear the console and draw it whole
-  bool localChanged = false;     // the local view differs from what the console shows
+  TerminalView localView;  // what the local console shows now, fitted to its terminal
 
   // The last read found the line gone (keys that came before are still being read): waits no
   // longer watch its descriptor, which stays readable at the end of input.
