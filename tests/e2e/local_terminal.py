@@ -10,6 +10,7 @@ checked with an independent emulator (pyte):
   CP437 one CP437 (the terminal here answers cursor position reports as each would).
 - The door uses the alternate screen and leaves the terminal as it found it (its settings and
   the main screen).
+- A sysop console (-CONSOLE) attached to a remote caller's door does the same on its terminal.
 """
 import codecs
 import fcntl
@@ -18,6 +19,7 @@ import pty
 import re
 import select
 import shutil
+import subprocess
 import struct
 import sys
 import tempfile
@@ -161,6 +163,55 @@ def run(cubeclmb, work, rows, columns, encoding, then=None):
         terminal.close()
 
 
+class RemoteCaller:
+    """A remote caller's door on node 1, on pipes, answering its terminal check as ANSI does."""
+
+    def __init__(self, cubeclmb, work):
+        with open(os.path.join(work, "DOOR32.SYS"), "w") as drop:
+            drop.write("2\r\n0\r\n38400\r\nTest BBS\r\n1\r\nRemote Caller\r\nRemote\r\n10\r\n30\r\n1\r\n1\r\n")
+        self.door = subprocess.Popen([cubeclmb, "-D", os.path.join(work, "DOOR32.SYS"), "-N", "1", "-TIMELEFT", "30"],
+                                     cwd=work, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not os.path.exists(os.path.join(work, "door1.sock")):
+            if time.monotonic() > deadline:
+                raise Failure("the remote door never listened for a console")
+            self.pump()
+
+    def pump(self):
+        ready, _, _ = select.select([self.door.stdout], [], [], 0.1)
+        if ready:
+            data = os.read(self.door.stdout.fileno(), 65536)
+            for _ in range(data.count(b"\x1b[6n")):
+                self.door.stdin.write(b"\x1b[1;1R")
+                self.door.stdin.flush()
+
+    def stop(self):
+        self.door.kill()
+        self.door.wait()
+
+
+def run_console(cubeclmb, work):
+    caller = RemoteCaller(cubeclmb, work)
+    env = {"PATH": "/usr/bin:/bin", "LANG": "C", "TERM": "xterm"}
+    terminal = Terminal([cubeclmb, "-CONSOLE", "1"], work, 24, 80, "utf-8", env)
+    try:
+        terminal.wait_for("the notice", lambda: "This terminal is 80 x 24" in terminal.rows()[23] or caller.pump())
+        terminal.wait_for("UTF-8 frames", lambda: "┌" in "".join(terminal.rows()) or caller.pump())
+        terminal.resize(40, 120)
+        terminal.wait_for("the status line", lambda: "Time left" in terminal.rows()[24] or caller.pump())
+        terminal.send(b"\x1d")  # Ctrl+]: detach
+        if terminal.wait_end() != 0:
+            raise Failure("the console ended with %s" % terminal.status)
+        leave = terminal.raw.rfind(b"\x1b[?1049l")
+        if not terminal.raw.startswith(b"\x1b[?1049h") or leave < 0:
+            raise Failure("the console did not use the alternate screen and leave it")
+        if termios.tcgetattr(terminal.slave) != terminal.settings:
+            raise Failure("the console's terminal settings were not put back")
+    finally:
+        terminal.close()
+        caller.stop()
+
+
 def resized(terminal):
     terminal.resize(40, 120)
     check_view(terminal, 40, 120)
@@ -183,6 +234,12 @@ def main():
             except Failure as failure:
                 failures += 1
                 print("FAILED:", name, "-", failure)
+        try:
+            run_console(cubeclmb, work)
+            print("ok: a sysop console at 80 x 24, resized to 120 x 40")
+        except Failure as failure:
+            failures += 1
+            print("FAILED: sysop console -", failure)
         return 1 if failures else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
