@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "doorkit/platform/wait.h"
+#include "doorkit/screen/screen.h"
 
 namespace doorkit {
 
@@ -56,6 +57,11 @@ class Console {
   virtual bool Ended() const { return false; }
   // Whether the kit translates what it writes from CP437 to UTF-8 first.
   virtual bool WantsUtf8() const { return false; }
+  // The size of the terminal the view is drawn on; the view is fitted to it. A console that
+  // fits the view to its terminal itself (the sysop console's process) says 80 x 25.
+  virtual TerminalSize Size() { return {}; }
+  // The session ends: the terminal is put back as it was found.
+  virtual void Leave() {}
   // A console in a process of its own (the sysop console of a remote caller's door) runs the
   // sysop's shell on its own terminal: StartShell asks it to, and ShellRunning stays true until
   // it reports the shell's end or goes away. Neither waits.

@@ -81,7 +81,7 @@ void DoorExit(int errorlevel, bool hangUp) {
       kit.line->HangUp();
       doorkit::AskBbsToHangUp();
     }
-    if (kit.console) kit.console->Write("\x1b[0m\x1b[25;1H\r\n");  // the shell's prompt goes below the view
+    if (kit.console) kit.console->Leave();  // the terminal as it was found
     doorkit::RestoreTerminals();
     doorkit::StopListeningForSysopConsole();
     doorkit::LogEvent("Door ended with errorlevel " + std::to_string(errorlevel) + (hangUp ? ", line hung up" : ""));

@@ -9,7 +9,7 @@
 #include "doorkit/input/key_queue.h"
 #include "doorkit/input/local_key_decoder.h"
 #include "doorkit/platform/wait.h"
-#include "doorkit/screen/screen.h"
+#include "doorkit/render/terminal_view.h"
 
 namespace doorkit {
 
@@ -26,9 +26,7 @@ struct LineState {
   bool waitingForRoom = false;  // the program waits for the line to take its output
   bool carrierLost = false;     // the session ends because the caller is gone
 
-  Screen localShown;          // what the local console shows now
-  bool localShownKnown = false;  // false: clear the console and draw it whole
-  bool localChanged = false;     // the local view differs from what the console shows
+  TerminalView localView;  // what the local console shows now, fitted to its terminal
 
   // The last read found the line gone (keys that came before are still being read): waits no
   // longer watch its descriptor, which stays readable at the end of input.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "doorkit/kit_internal.h"
+#include "doorkit/line/line_service.h"
 
 namespace doorkit {
 namespace {
@@ -83,7 +84,7 @@ void NoteProgramScreenChanged(int cellsWritten) {
   OutputState& output = Kit().output;
   output.programChanged = true;
   output.cellsSinceFrame += cellsWritten;
-  if (output.cellsSinceFrame > kCellsBeforeEarlyFrame) SendCallerFrame();
+  if (output.cellsSinceFrame > kCellsBeforeEarlyFrame) FlushOutput();  // both screens, on the line now
 }
 
 void SendToCallerTracked(std::string_view bytes) {
