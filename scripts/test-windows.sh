@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds cubeclmb.exe and cbcfg.exe for 64-bit Windows with Debian's MinGW-w64 cross compiler
 # (build-windows/) and runs, under Debian's wine64 in a Wine prefix of its own: the unit tests
-# and an end-to-end game whose caller is on a loopback socket passed to the door in DOOR32.SYS.
+# and an end-to-end game whose caller is on a loopback socket passed to the door in DOOR32.SYS
+# (and once more on the door's standard input and output).
 # The source check of the platform seam runs as well. Tests that need a pseudo-terminal, POSIX
 # processes or Python under Wine stay with the native build (scripts/test.sh).
 #   scripts/test-windows.sh

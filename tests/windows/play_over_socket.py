@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """Plays two games on the Windows cubeclmb.exe, under Wine, over a loopback TCP socket.
 
-  play_over_socket.py WINE DOOR32_LAUNCHER CUBECLMB
+  play_over_socket.py WINE DOOR32_LAUNCHER CUBECLMB [--stdio]
 
 The script is the caller: it listens on a port of 127.0.0.1, and door32_launcher.exe (the
 BBS's part) connects to it and hands the socket to the door through DOOR32.SYS. What the door
 sends is read back with pyte, as the Linux end-to-end game does, and the same game is played.
+With --stdio the caller is on the door's standard input and output instead (a DOOR32.SYS with
+no handle), as a BBS that runs its doors on pipes has it.
 """
 import codecs
 import os
+import select
 import shutil
 import socket
 import subprocess
@@ -112,21 +115,62 @@ class SocketDoor(play_session.Door):
         self.connection.close()
 
 
+class PipeDoor(SocketDoor):
+    """The door with the caller on its standard input and output."""
+
+    def __init__(self, wine, program, scratch):
+        play_session.write_drop_file(scratch)
+        windows_dir = "Z:" + scratch.replace("/", "\\")
+        options = ["-D", windows_dir + "\\DOOR32.SYS", "-SILENT", "-HTMLBULLETIN", windows_dir + "\\top.html",
+                   "-JSONBULLETIN", windows_dir + "\\top.json"]
+        self.process = subprocess.Popen([wine, program] + options, cwd=scratch, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, bufsize=0)
+        self.screen = play_session.BbsScreen(play_session.COLUMNS, play_session.ROWS)
+        self.stream = play_session.pyte.Stream(self.screen)
+        self.decoder = codecs.getincrementaldecoder("cp437")(errors="replace")
+        self.status = None
+        self.received = 0
+
+    def pump(self, timeout):
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        if not ready:
+            return True
+        data = os.read(self.process.stdout.fileno(), 65536)
+        if not data:
+            return False
+        self.received += len(data)
+        self.stream.feed(self.decoder.decode(data))
+        return True
+
+    def send(self, keys):
+        self.process.stdin.write(keys)
+
+    def stop(self):
+        if self.status is None:
+            self.process.kill()
+            self.process.wait()
+        self.process.stdin.close()
+        self.process.stdout.close()
+
+
 def main():
-    if len(sys.argv) != 4:
+    stdio = "--stdio" in sys.argv[1:]
+    arguments = [a for a in sys.argv[1:] if a and a != "--stdio"]
+    if len(arguments) != 3:
         print(__doc__)
         sys.exit(2)
-    wine, launcher, program = sys.argv[1:]
+    wine, launcher, program = arguments
+    mode = "windows stdio" if stdio else "windows socket"
     scratch = tempfile.mkdtemp(prefix="cube-windows-e2e-")
     started = time.monotonic()
     try:
-        door = SocketDoor(wine, launcher, program, scratch)
+        door = PipeDoor(wine, program, scratch) if stdio else SocketDoor(wine, launcher, program, scratch)
         try:
             play_session.play(door, "stdio", scratch, "Remote Tester")
         finally:
             door.stop()
     except Failure as failure:
-        print("FAILED (windows socket): %s" % failure)
+        print("FAILED (%s): %s" % (mode, failure))
         for name in os.listdir(scratch):
             if name.upper().endswith(".LOG"):
                 with open(os.path.join(scratch, name), errors="replace") as log:
@@ -134,7 +178,7 @@ def main():
         sys.exit(1)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    print("windows socket: the game took %.1f s under Wine" % (time.monotonic() - started))
+    print("%s: the game took %.1f s under Wine" % (mode, time.monotonic() - started))
 
 
 if __name__ == "__main__":
