@@ -1,6 +1,7 @@
 #pragma once
 // What the line to the caller keeps: the keys typed ahead, the decoders of both sides, the
 // output not yet sent and what the local console shows.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct LineState {
   CallerInputFilter callerFilter;
 
   std::string pendingOutput;  // bytes for the caller, in the line's encoding, not yet written
+  // Since when output kept by the line has not moved (-1: none kept, or it is moving): a caller
+  // who reads nothing for the inactivity limit is gone.
+  std::int64_t outputStalledSinceMs = -1;
+  bool waitingForRoom = false;  // the program waits for the line to take its output
+  bool carrierLost = false;     // the session ends because the caller is gone
 
   TerminalView localView;  // what the local console shows now, fitted to its terminal
 

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+
 #include "doorkit/platform/shared_file.h"
 #include "doorkit/platform/windows/win32.h"
 
@@ -91,6 +93,20 @@ bool LockedFile::Close() {
 }
 
 // The C library wants a seek between reading and writing on one stream.
+// Under the lock no other open can see the file meanwhile; a crash in the middle can leave it
+// torn, which the rename of POSIX systems avoids.
+bool LockedFile::ReplaceWhole(std::string_view bytes, int& error, const char*& step) {
+  if (!stream_) return false;
+  step = "written";
+  error = EIO;
+  if (std::fseek(stream_, 0, SEEK_SET) != 0 || std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() ||
+      std::fflush(stream_) != 0 || ::_chsize_s(::_fileno(stream_), static_cast<long long>(bytes.size())) != 0 ||
+      std::fseek(stream_, 0, SEEK_SET) != 0)
+    return false;
+  direction_ = Direction::kNone;
+  return true;
+}
+
 void LockedFile::Turn(Direction direction) {
   if (direction_ != Direction::kNone && direction_ != direction) std::fseek(stream_, 0, SEEK_CUR);
   direction_ = direction;
@@ -135,10 +151,14 @@ LockStep LockingOpen::OpenDescriptor() {
   // opened without.
   HANDLE file = INVALID_HANDLE_VALUE;
   DWORD error = 0;
+  bool existed = true;  // OPEN_EXISTING, or OPEN_ALWAYS finding the file there
   for (const DWORD extra : {static_cast<DWORD>(DELETE), static_cast<DWORD>(0)}) {
     file = ::CreateFileA(path_.c_str(), access | extra, FILE_SHARE_READ, nullptr, Disposition(access_),
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) break;
+    if (file != INVALID_HANDLE_VALUE) {
+      existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+      break;
+    }
     error = ::GetLastError();
     if (error != ERROR_ACCESS_DENIED) break;
   }
@@ -164,7 +184,16 @@ LockStep LockingOpen::OpenDescriptor() {
     ::CloseHandle(file);
     return LockStep::kFailed;
   }
-  if (access_.truncate && !::SetEndOfFile(file)) {
+  const bool made = access_.exclusive || (access_.create && !existed);
+  if (access_.truncate && !made && !::SetEndOfFile(file)) {
+    ::CloseHandle(file);
+    return LockStep::kFailed;
+  }
+  // A file made here gets what it was made with before any other open can see it.
+  DWORD written = 0;
+  if (made && !initial_.empty() &&
+      (!::WriteFile(file, initial_.data(), static_cast<DWORD>(initial_.size()), &written, nullptr) ||
+       ::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)) {
     ::CloseHandle(file);
     return LockStep::kFailed;
   }
