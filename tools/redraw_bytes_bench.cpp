@@ -34,8 +34,8 @@ namespace {
 using common::ScreenCanvas;
 using doorkit::Screen;
 
-// The game itself draws each screen through the kit, on a scripted line; what the caller's
-// screen shows afterwards is the kit's model of it.
+// The game itself draws each screen through the kit, on a scripted line; the screen the caller
+// must see then is the program's screen, the kit's model.
 struct Ended {};
 
 void StartKit() {
@@ -52,7 +52,7 @@ void StartKit() {
   standings::currentPlayer.betsLost = 2;
 }
 
-Screen CallersScreen() { return doorkit::Kit().output.caller; }
+Screen ProgramScreen() { return doorkit::Kit().output.local; }
 
 // The board with the statistics and six dice of a game under way.
 Screen DrawBoard() {
@@ -64,18 +64,18 @@ Screen DrawBoard() {
   }
   game::gameState.betMoney = 25;
   game::ShowBetMoney();
-  return CallersScreen();
+  return ProgramScreen();
 }
 
 // The won box, 32 x 4 over the middle of the board; it stays until the rectangle is put back.
 Screen DrawWonBox() {
   game::PopupBox(game::Popup::kWon, game::WonText(1250).text);
-  return CallersScreen();
+  return ProgramScreen();
 }
 
 Screen RestoreRectangle() {
   game::RestoreSavedRectangle();
-  return CallersScreen();
+  return ProgramScreen();
 }
 
 // The first help page, as it shows on a screen of its own.

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "common/file_failure.h"
 #include "common/open_mode.h"
+#include "common/replace_whole.h"
 #include "doorkit/door.h"
 
 namespace common {
@@ -37,7 +39,10 @@ OpenError ErrorFor(doorkit::LockStep step) {
 class LockedSharedFile final : public SharedFile {
  public:
   LockedSharedFile(std::unique_ptr<doorkit::LockedFile> file, bool text)
-      : file_(std::move(file)), text_(text) {}
+      : file_(std::move(file)), text_(text) {
+    DoorNoteFileOpen(this, file_->path().c_str());
+  }
+  ~LockedSharedFile() override { DoorNoteFileClosed(this); }
 
   std::size_t Read(void* into, std::size_t size) override {
     if (!text_) return file_->Read(into, size);
@@ -75,7 +80,18 @@ class LockedSharedFile final : public SharedFile {
   long Size() override { return file_->Size(); }
   bool Flush() override { return file_->Flush(); }
   bool Delete() override { return file_->Delete(); }
-  bool Close() override { return file_->Close(); }
+  bool Close() override {
+    DoorNoteFileClosed(this);
+    return file_->Close();
+  }
+  bool ReplaceWhole(std::string_view contents) override {
+    lookahead_.reset();
+    int error = 0;
+    const char* step = "";
+    if (file_->ReplaceWhole(text_ ? WithCrLf(contents) : std::string(contents), error, step)) return true;
+    NoteFileFailure(file_->path(), std::string("cannot be ") + step, error);
+    return false;
+  }
 
  private:
   bool ReadByte(unsigned char& byte) {
@@ -92,17 +108,39 @@ class LockedSharedFile final : public SharedFile {
   std::optional<unsigned char> lookahead_;  // read past a CR that was not followed by LF
 };
 
-}  // namespace
+// Notes why an open failed, for the sysop's message should the failure be fatal.
+void NoteOpenFailure(std::string_view path, const doorkit::LockingOpen& open, doorkit::LockStep step) {
+  if (step == doorkit::LockStep::kBusy) {
+    NoteFileFailure(path, "stayed locked by another node for 20 seconds", 0);
+    return;
+  }
+  if (step == doorkit::LockStep::kExists) return;  // the caller opens the one there
+  NoteFileFailure(path, open.making() ? "cannot be made" : "cannot be opened", open.error());
+}
 
-OpenResult OpenWithRetry(std::string_view path, const char* mode) {
+OpenResult Open(std::string_view path, const char* mode, std::string_view initial) {
   const std::optional<OpenMode> parsed = ParseOpenMode(mode ? mode : "");
   if (!parsed || path.empty()) return {nullptr, OpenError::kOther};
   doorkit::LockingOpen open(path, parsed->access);
+  open.set_initialContents(initial);
   const doorkit::LockStep step = TryUntilLocked(open);
-  if (step != doorkit::LockStep::kLocked) return {nullptr, ErrorFor(step)};
+  if (step != doorkit::LockStep::kLocked) {
+    NoteOpenFailure(path, open, step);
+    return {nullptr, ErrorFor(step)};
+  }
   auto file = open.Take();
   if (!file) return {nullptr, OpenError::kOther};
   return {std::make_unique<LockedSharedFile>(std::move(file), parsed->text), OpenError::kNone};
+}
+
+}  // namespace
+
+OpenResult OpenWithRetry(std::string_view path, const char* mode) { return Open(path, mode, {}); }
+
+OpenResult MakeSharedFile(std::string_view path, std::string_view contents) {
+  OpenResult made = Open(path, "w+bx", contents);
+  if (made && !made.file->Seek(0)) return {nullptr, OpenError::kOther};
+  return made;
 }
 
 bool DeleteSharedFile(std::string_view path) {

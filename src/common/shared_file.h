@@ -40,6 +40,12 @@ class SharedFile {
   // Writes what is buffered, closes and releases the lock; false if any write failed. The
   // destructor closes too, without telling.
   virtual bool Close() = 0;
+  // Puts `contents` in place of the whole file in one step (as ReplaceFileWhole does, in a text
+  // mode with each "\n" stored as CR LF): a reader finds the old file or the new one, never a
+  // mix. This open then holds the new file, locked, at its start; an open that waited for the
+  // old one opens the new one. False, the old file kept and the reason noted, on failure.
+  virtual bool ReplaceWhole(std::string_view contents) = 0;
+
 };
 
 struct OpenResult {
@@ -63,6 +69,12 @@ struct OpenResult {
 // clock, with a pause of a few milliseconds between tries; then it gives up with kDenied.
 // Every other failure returns at once.
 OpenResult OpenWithRetry(std::string_view path, const char* mode);
+
+// Makes `path` holding `contents` where no file of that name exists: "w+bx" with the contents
+// there from the moment the file has its name, so that no node, not even one killed while
+// making it, leaves it empty. Open for reading and writing at its start; kExists when a file
+// of that name is there.
+OpenResult MakeSharedFile(std::string_view path, std::string_view contents);
 
 // Deletes the file whose name matches `path` without regard to case. A file that another open
 // holds is deleted once it is released, waiting as OpenWithRetry does. (A file this caller

@@ -96,6 +96,13 @@ void DoorReadConfig();  // the kit's configuration reader, for DoorControl::conf
 // The kit's clock: the system's, or the one a test installed. Programs take the time from it so
 // that tests can set it.
 doorkit::Clock& DoorClock();
+// A failure the sysop must act on, said with what and why: in the kit's log, and on standard
+// error unless that is a terminal (the caller's or the sysop's screen).
+void DoorReportToSysop(const char* message);
+// The program's shared files, each noted while it is open: the kit's key waits check that none
+// is held open while the door waits for the caller (logged as a fault; tests fail on it).
+void DoorNoteFileOpen(const void* file, const char* path);
+void DoorNoteFileClosed(const void* file);
 
 // Keys.
 char DoorGetKey(bool wait);                 // a character from either side, or 0 when none waits

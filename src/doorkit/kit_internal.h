@@ -41,9 +41,17 @@ void DrawStatusLine(Screen& localView);
 // One line in the kit's log file.
 void LogEvent(std::string_view text);
 
+
 // How DoorExit leaves: by default the process ends with the errorlevel. Tests install a
 // handler that unwinds instead; a handler that returns is followed by the process's end.
 using ExitHandler = void (*)(int errorlevel);
 void SetExitHandler(ExitHandler handler);
+
+// A key wait that begins while this process holds a shared file open is a fault: every other
+// node would wait on the file for as long as the caller takes. The kit checks at each key wait
+// and calls the handler with the files' paths; by default it logs them. Tests make it fail.
+using HeldFileHandler = void (*)(std::string_view paths);
+void SetHeldFileHandler(HeldFileHandler handler);
+
 
 }  // namespace doorkit

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "doorkit/platform/wait.h"
+#include "doorkit/screen/screen.h"
 
 namespace doorkit {
 
@@ -26,8 +27,15 @@ class Line {
   // Reads what has arrived, without waiting. Returns the number of bytes read (0: none yet).
   // Sets `carrierLost` when the line is gone (end of file, a read error, hang-up, DCD low).
   virtual std::size_t Read(std::span<unsigned char> into, bool& carrierLost) = 0;
-  // Sends all bytes; false when the carrier is lost.
+  // Takes all bytes for the caller and sends what the line takes now, without waiting; the
+  // rest is kept, in order, and goes out with later calls. False when the carrier is lost.
   virtual bool Write(std::string_view bytes) = 0;
+  // Bytes taken by Write and not sent yet.
+  virtual std::size_t Unsent() const { return 0; }
+  // Sends what is kept, as far as the line takes it now; false when the carrier is lost.
+  virtual bool SendUnsent() { return true; }
+  // What becomes ready when the line takes more output, or kNoWaitHandle.
+  virtual WaitHandle OutputHandle() const { return kNoWaitHandle; }
   // Ends the call: socket shut down, DTR dropped, or standard output closed.
   virtual void HangUp() = 0;
   // What becomes ready when input arrives, or kNoWaitHandle.
@@ -49,6 +57,11 @@ class Console {
   virtual bool Ended() const { return false; }
   // Whether the kit translates what it writes from CP437 to UTF-8 first.
   virtual bool WantsUtf8() const { return false; }
+  // The size of the terminal the view is drawn on; the view is fitted to it. A console that
+  // fits the view to its terminal itself (the sysop console's process) says 80 x 25.
+  virtual TerminalSize Size() { return {}; }
+  // The session ends: the terminal is put back as it was found.
+  virtual void Leave() {}
   // A console in a process of its own (the sysop console of a remote caller's door) runs the
   // sysop's shell on its own terminal: StartShell asks it to, and ShellRunning stays true until
   // it reports the shell's end or goes away. Neither waits.
@@ -70,6 +83,11 @@ class Clock {
   virtual void Sleep(std::int32_t milliseconds) = 0;
   // Waits until one of the handles is ready or `timeoutMs` has passed (-1: no limit).
   virtual void WaitReadable(std::span<const WaitHandle> handles, std::int32_t timeoutMs) = 0;
+  // The same, or until `writable` (if not kNoWaitHandle) takes more output.
+  virtual void WaitReadableOrWritable(std::span<const WaitHandle> handles, WaitHandle writable, std::int32_t timeoutMs) {
+    (void)writable;
+    WaitReadable(handles, timeoutMs);
+  }
 };
 
 }  // namespace doorkit

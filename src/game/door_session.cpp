@@ -32,18 +32,25 @@ std::string StatusTitle() {
 
 [[noreturn]] void EndWithoutPlay() { DoorExit(0, false); }
 
-void ShowUserCount() {
+// The players in the player file; closed again before the count is shown, so that no other
+// node waits on it while this caller takes their time. Nothing when it cannot be opened.
+std::optional<int> CountUsers() {
   const common::OpenResult opened = common::OpenWithRetry(standings::kPlayerFileName, "r+b");
-  if (!opened) {
+  if (!opened) return std::nullopt;
+  const long records = opened.file->Size() / static_cast<long>(standings::kPlayerRecordSize);
+  opened.file->Close();
+  // The header record is no user; an empty, damaged file counts none.
+  return records > 0 ? static_cast<int>(records - 1) : 0;
+}
+
+void ShowUserCount() {
+  const std::optional<int> counted = CountUsers();
+  if (!counted) {
     DoorPrintf("File Error - CB-USER.DAT!\r\n");
     DoorGetKey(true);
     EndWithoutPlay();
   }
-  int records = 0;
-  unsigned char record[standings::kPlayerRecordSize];
-  while (opened.file->Read(record, sizeof record) == sizeof record) ++records;
-  // The header record is no user; an empty, damaged file counts none.
-  const int users = records > 0 ? records - 1 : 0;
+  const int users = *counted;
   DoorSetCursor(1, 1);
   DoorPrintf("`bright blue`Total Users : %d    Sysop : %s", users, doorControl.sysopFullName.c_str());
   DoorGetKey(true);

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "common/replace_whole.h"
 #include "common/show_screen.h"
 #include "doorkit/door.h"
 #include "standings/open_or_make.h"
@@ -11,24 +12,22 @@
 namespace standings {
 namespace {
 
-// Puts the month's entry at the head of MONTH.DAT, made with twelve empty entries where there
-// is none; returns the history as written.
-History RecordWinner(std::string_view entry) {
+// Puts the month's entry at the head of MONTH.DAT (made with twelve empty entries where there
+// is none), replacing the file whole; `history` ends up as written. A history that records the
+// month already (a reset cut off after writing it is being repeated) is kept as it is. False
+// when MONTH.DAT cannot be read or written.
+bool RecordWinner(std::string_view entry, History& history) {
   const std::array<unsigned char, kHistorySize> empty{};
-  const auto file = OpenOrMake(kHistoryFile, empty, kHistoryFile);
+  const auto file = OpenOrMake(kHistoryFile, empty);
+  if (!file) return false;
   std::array<unsigned char, kHistorySize> bytes{};
   const std::size_t got = file->Read(bytes.data(), bytes.size());
-  const History history = Rotated(DecodeHistory(std::span(bytes).first(got)), entry);
+  history = DecodeHistory(std::span(bytes).first(got));
+  if (RecordsMonth(history, entry)) return file->Close();
+  history = Rotated(history, entry);
   const auto written = EncodeHistory(history);
-  if (!file->Seek(0) || !file->Write(written.data(), written.size()) || !file->Close())
-    common::FatalFileError(kHistoryFile);
-  return history;
-}
-
-void WriteHistoryScreen(const History& history) {
-  common::OpenResult screen = common::OpenWithRetry(kHistoryScreenFile, "wt");
-  if (!screen || !screen.file->Write(HistoryScreenText(history)) || !screen.file->Close())
-    common::FatalFileError("MONTH.SCN");
+  const bool replaced = file->ReplaceWhole(std::string_view(reinterpret_cast<const char*>(written.data()), written.size()));
+  return file->Close() && replaced;
 }
 
 void Progress(int row, const char* text) {
@@ -36,11 +35,24 @@ void Progress(int row, const char* text) {
   DoorPrintf("%s", text);
 }
 
+// Records the closed month and rewrites month.scn from the history; the name for
+// FatalFileError of the file that failed, or null.
+const char* CloseMonth(std::string_view closingDate, std::string_view winner) {
+  History history;
+  if (!RecordWinner(HistoryEntry(closingDate, winner), history)) return kHistoryFile;
+  Progress(15, "Generating Monthly Winners Screen...");
+  if (!common::ReplaceFileWhole(kHistoryScreenFile, HistoryScreenText(history), common::LineEnds::kCrLf))
+    return "MONTH.SCN";
+  return nullptr;
+}
+
 }  // namespace
 
 void CheckMonthlyReset() {
   // The player file stays open, and so locked, until it is deleted: a node starting meanwhile
-  // waits, then finds no file or the new month's, and the month is closed once.
+  // waits, then finds no file or the new month's, and the month is closed once. A reset cut off
+  // anywhere (the door killed, month.scn unwritable) leaves the player file in place, and the
+  // next start-up repeats it without recording the month a second time.
   common::OpenResult players = common::OpenWithRetry(kPlayerFileName, "r+b");
   if (!players) return;
   PlayerRecordBytes headerBytes{};
@@ -59,12 +71,11 @@ void CheckMonthlyReset() {
   // Shown as it stands: a back-quote in a name must not read as a colour.
   DoorDisplay(winner.data(), static_cast<int>(winner.size()), true);
 
-  // The old month's standings go only once its history is safely written.
-  const History history = RecordWinner(HistoryEntry(last.lastPlayDate.view(), winner));
-  Progress(15, "Generating Monthly Winners Screen...");
-  WriteHistoryScreen(history);
-  players.file->Delete();
+  // The old month's standings go only once its history and its screen are safely written.
+  const char* failed = CloseMonth(last.lastPlayDate.view(), winner);
+  if (!failed) players.file->Delete();
   players.file->Close();
+  if (failed) common::FatalFileError(failed);
 
   Progress(16, "Done!");
   DoorSetColour(4, 7);

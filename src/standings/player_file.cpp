@@ -45,7 +45,8 @@ void FindOrCreatePlayer() {
   const std::string today = TodayString();
   const int16_t gamesPerDay = config::gameSettings.gamesPerDay;
   const PlayerRecordBytes header = EncodePlayerRecord(HeaderRecord(today));
-  const std::unique_ptr<common::SharedFile> file = OpenOrMake(kPlayerFileName, header, kPlayerFileName);
+  const std::unique_ptr<common::SharedFile> file = OpenOrMake(kPlayerFileName, header);
+  if (!file) common::FatalFileError(kPlayerFileName);
   PlayerReader reader(*file);
   PlayerRecord record;
   bool found = false;

@@ -1,24 +1,51 @@
-#include <optional>
-
+#include "common/replace_whole.h"
 #include "common/shared_file.h"
 #include "config/game_settings.h"
 #include "doorkit/door.h"
+#include "standings/open_or_make.h"
 #include "standings/player_record.h"
 #include "standings/score_files.h"
 #include "standings/web_bulletins.h"
+#include "standings/winners_history.h"
 
 namespace standings {
 namespace {
 
 constexpr const char* kScoresFile = "scores.tmp";
-constexpr const char* kHistoryScreenFile = "month.scn";
 
-// A bulletin is written only where its path is configured.
-std::unique_ptr<common::SharedFile> OpenBulletin(const FixedText<79>& path) {
-  if (path.empty()) return nullptr;
-  common::OpenResult opened = common::OpenWithRetry(path.view(), "wt");
-  if (!opened) common::FatalFileError(path.c_str());
-  return std::move(opened.file);
+// The month's standings; the player file is closed again before anything else happens.
+StandingsTable ReadStandings() {
+  common::OpenResult players = common::OpenWithRetry(kPlayerFileName, "r+b");
+  if (!players) {
+    // No file: another node has just closed the month, whose new standings are empty.
+    if (players.error == common::OpenError::kNotFound) return {};
+    common::FatalFileError(kPlayerFileName);
+  }
+  players.file->Seek(static_cast<long>(kPlayerRecordSize));  // past the header
+  StandingsTable table = BuildStandings(*players.file, false);
+  players.file->Close();
+  return table;
+}
+
+// A bulletin is written only where its path is configured, and replaced whole, so that the BBS
+// never shows a caller one half-written.
+void WriteBulletin(const FixedText<79>& path, const std::string& text) {
+  if (path.empty()) return;
+  if (!common::ReplaceFileWhole(path.view(), text, common::LineEnds::kCrLf)) common::FatalFileError(path.c_str());
+}
+
+// Every node writes the score board under the one name. This node's board stays locked from
+// its writing until it has been shown and deleted, so that another node ending at the same
+// moment can neither replace it while this one shows it nor lose its own to this delete.
+void ShowScores(const StandingsTable& table) {
+  const auto scores = OpenOrMake(kScoresFile, {});
+  if (!scores || !scores->ReplaceWhole(common::WithCrLf(ScoresText(table)))) {
+    if (scores) scores->Close();
+    common::FatalFileError("SCORES.TMP");
+  }
+  DoorSendFile(kScoresFile);
+  scores->Delete();
+  scores->Close();
 }
 
 // The web bulletins are written where -HTMLBULLETIN and -JSONBULLETIN name them.
@@ -46,39 +73,11 @@ void WaitForKey() {
 }  // namespace
 
 void ShowScoreBoard() {
-  common::OpenResult players = common::OpenWithRetry(kPlayerFileName, "r+b");
-  // No file: another node has just closed the month, whose new standings are empty.
-  if (!players && players.error != common::OpenError::kNotFound) common::FatalFileError(kPlayerFileName);
-  const auto ansiBulletin = OpenBulletin(config::gameSettings.ansiBulletin);
-  const auto plainBulletin = OpenBulletin(config::gameSettings.asciiBulletin);
-
-  StandingsTable table;
-  if (players) {
-    players.file->Seek(static_cast<long>(kPlayerRecordSize));  // past the header
-    table = BuildStandings(*players.file, false);
-    players.file->Close();
-  }
-
-  // Every node writes the score board under the one name. It stays locked from its writing
-  // until it has been shown and deleted, so that another node ending at the same moment can
-  // neither rewrite it while this one reads it nor lose its own to this delete.
-  common::OpenResult scores = common::OpenWithRetry(kScoresFile, "wt");
-  if (!scores) common::FatalFileError("SCORES.TMP");
-  scores.file->Write(ScoresText(table));
-  scores.file->Flush();
-  if (plainBulletin) {
-    plainBulletin->Write(PlainBulletinText(table));
-    plainBulletin->Close();
-  }
-  if (ansiBulletin) {
-    ansiBulletin->Write(AnsiBulletinText(table));
-    ansiBulletin->Close();
-  }
+  const StandingsTable table = ReadStandings();
+  WriteBulletin(config::gameSettings.ansiBulletin, AnsiBulletinText(table));
+  WriteBulletin(config::gameSettings.asciiBulletin, PlainBulletinText(table));
   WriteWebBulletins(table);
-
-  DoorSendFile(kScoresFile);
-  scores.file->Delete();
-  scores.file->Close();
+  ShowScores(table);
   WaitForKey();
   DoorSendFile(kHistoryScreenFile);
   WaitForKey();

@@ -67,6 +67,12 @@ History Rotated(const History& history, std::string_view newEntry) {
   return rotated;
 }
 
+bool RecordsMonth(const History& history, std::string_view entry) {
+  constexpr std::size_t kMonthAndYear = 7;
+  const std::string_view newest = history[0].view();
+  return !newest.empty() && newest.substr(0, kMonthAndYear) == entry.substr(0, kMonthAndYear);
+}
+
 std::string HistoryScreenText(const History& history) {
   common::ScreenCanvas canvas;
   Draw(canvas, kHistoryScreen);

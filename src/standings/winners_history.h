@@ -28,6 +28,9 @@ std::array<unsigned char, kHistorySize> EncodeHistory(const History& history);
 std::string HistoryEntry(std::string_view closingDate, std::string_view winnerLine);
 // The new entry first, then the old entries 0 to 10.
 History Rotated(const History& history, std::string_view newEntry);
+// Whether the newest entry already records the month of `entry`: the same month, "-" and year
+// (its first seven characters).
+bool RecordsMonth(const History& history, std::string_view entry);
 
 // The text of month.scn, line breaks as "\n".
 std::string HistoryScreenText(const History& history);

@@ -51,6 +51,7 @@ TEST_F(DoorHelpersTest, ShowScreenPicksTheRenditionTheCallersTerminalTakes) {
       {false, false, std::nullopt, ansi, std::nullopt, "", ""},
       {true, true, std::nullopt, std::nullopt, std::nullopt, "", ""},
   };
+  line->set_dropWhenDrained(false);  // the caller stays while DoorKernel sends what is buffered
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);
     doorControl.userAnsi = c.userAnsi;

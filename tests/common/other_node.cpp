@@ -15,7 +15,13 @@ OtherNode::OtherNode(std::function<void(OtherNode&)> body) {
   if (pid_ == 0) {
     ::close(toTest_[0]);
     ::close(toChild_[1]);
-    body(*this);
+    // A session that ends inside the body (DoorExit unwinds in tests) ends the child, which
+    // must never go on to run the rest of the test as a second copy.
+    try {
+      body(*this);
+    } catch (...) {
+      ::_exit(5);
+    }
     ::_exit(0);
   }
   ::close(toTest_[1]);

@@ -1,7 +1,10 @@
 #include "common/shared_file.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "common/file_failure.h"
+#include "common/replace_whole.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/platform/clock.h"
 #include "other_node.h"
@@ -28,6 +33,7 @@ class SharedFileTest : public testing_support::DoorFixture {
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
+    line->set_dropWhenDrained(false);  // the caller stays while a node waits for a file
     scratch_.emplace("shared");
     dir_ = scratch_->path();
   }
@@ -286,6 +292,54 @@ TEST_F(SharedFileTest, ReadsAndWritesAtAnyPosition) {
   EXPECT_EQ(file.Size(), 10);
   ASSERT_TRUE(file.Seek(0));
   EXPECT_EQ(ReadAll(file), "01234ab789");
+}
+
+TEST_F(SharedFileTest, AFileReplacedWholeTakesTheOldOnesSpellingAndLeavesNoPrivateName) {
+  WriteFile("Bulletin.ANS", "old contents\r\n");
+  ASSERT_TRUE(ReplaceFileWhole(Path("bulletin.ans"), "new\nlines\n", LineEnds::kCrLf));
+  EXPECT_EQ(ReadFile("Bulletin.ANS"), "new\r\nlines\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"Bulletin.ANS"});
+  ASSERT_TRUE(ReplaceFileWhole(Path("new.json"), "{\n}", LineEnds::kAsWritten));
+  EXPECT_EQ(ReadFile("new.json"), "{\n}");
+}
+
+TEST_F(SharedFileTest, AFileThatCannotBeReplacedStaysAsItWasAndTheReasonIsKept) {
+  fs::create_directory(Path("month.scn"));  // a directory where the file should be
+  EXPECT_FALSE(ReplaceFileWhole(Path("month.scn"), "screen", LineEnds::kCrLf));
+  EXPECT_TRUE(fs::is_directory(Path("month.scn")));
+  EXPECT_EQ(Names(), std::vector<std::string>{"month.scn"});
+  const std::string report = FileFailureReport("MONTH.SCN");
+  EXPECT_NE(report.find("month.scn in " + dir_.string() + " cannot be renamed: Is a directory"), std::string::npos)
+      << report;
+  EXPECT_EQ(FileFailureReport("CB-USER.DAT"), "File error: CB-USER.DAT");  // noted for another file
+}
+
+TEST_F(SharedFileTest, AnOpenThatWaitedForAFileReplacedWholeOpensTheNewOne) {
+  WriteFile("MONTH.DAT", "old");
+  auto node = Hold("MONTH.DAT", 200, [](SharedFile& held) { return held.ReplaceWhole("new") && held.Close(); });
+  auto opened = OpenWithRetry(Path("MONTH.DAT"), "r+b");
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(ReadAll(*opened.file), "new");
+  EXPECT_TRUE(node->Finish());
+}
+
+TEST_F(SharedFileTest, PrivateNamesOfProcessesThatNoLongerRunAreRemoved) {
+  // A process that has ended, and one that runs (this one).
+  const pid_t ended = ::fork();
+  if (ended == 0) std::_Exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string dead = ".cb-user.dat." + std::to_string(ended) + ".3.new";
+  const std::string alive = ".CB-USER.DAT." + std::to_string(::getpid()) + ".99.new";
+  for (const std::string& name : {dead, alive, std::string(".CB-USER.DAT.old.new"), std::string("notes.txt")})
+    WriteFile(name.c_str(), "x");
+  auto made = MakeSharedFile(Path("CB-USER.DAT"), "header");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ReadAll(*made.file), "header");
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".CB-USER.DAT." + std::to_string(::getpid()) + ".99.new",
+                                              ".CB-USER.DAT.old.new", "CB-USER.DAT", "notes.txt"}));
+  EXPECT_EQ(MakeSharedFile(Path("cb-user.dat"), "other").error, OpenError::kExists);
 }
 
 }  // namespace

@@ -299,4 +299,49 @@ TEST_F(OutputTest, SendFileTriesTheRenditionsTheCallerTakes) {
   std::filesystem::remove_all(dir);
 }
 
+// What is no screen contents keeps its place in the stream: a bell goes out after what was
+// drawn before it, and a scroll of the whole screen goes out as the row end that makes it. A long
+// run of drawing without a wait is sent on the way.
+TEST_F(OutputTest, BellsScrollsAndLongDrawingKeepTheirPlace) {
+  DoorPrintf("ring\a");
+  DoorPrintf(" twice");
+  const std::string rung = line->sent();
+  ASSERT_NE(rung.find('\a'), std::string::npos);
+  EXPECT_LT(rung.find("ring"), rung.find('\a'));
+  EXPECT_GT(rung.find("twice"), rung.find('\a'));
+
+  // Eighty lines through the bottom of the screen, in one piece of text and line by line.
+  std::string lines;
+  char text[40];
+  for (int i = 1; i <= 80; ++i) {
+    std::snprintf(text, sizeof text, "line %02d of text that scrolls\r\n", i);
+    lines += text;
+  }
+  for (const bool onePiece : {true, false}) {
+    SCOPED_TRACE(onePiece ? "one piece" : "line by line");
+    DoorClearScreen();
+    line->ClearSent();
+    if (onePiece) {
+      DoorDisplayEmulated(lines.data(), static_cast<int>(lines.size()), true);
+    } else {
+      for (int i = 1; i <= 80; ++i) DoorPrintf("line %02d of text that scrolls\r\n", i);
+    }
+    EXPECT_LT(line->sent().size(), 80u * 40u);  // each line about once, not the screen again
+    for (int i = 1; i <= 80; ++i) {
+      std::snprintf(text, sizeof text, "line %02d", i);
+      EXPECT_NE(line->sent().find(text), std::string::npos) << text << " scrolled by unseen";
+    }
+    ExpectBothScreensAgree();
+  }
+
+  line->ClearSent();
+  const int writes = line->writeCount();
+  for (char c = 'a'; c < 'e'; ++c) {
+    DoorSetCursor(1, 1);
+    DoorRepeat(c, 1900);
+  }
+  EXPECT_GT(line->writeCount(), writes);  // before any wait
+  ExpectBothScreensAgree();
+}
+
 }  // namespace

@@ -16,6 +16,12 @@ std::string Entry(const std::string& history, std::size_t index) {
   return std::string(history.c_str() + index * kHistoryEntrySize);
 }
 
+std::string Crlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
 std::string WinnerLine(const std::string& name, const std::string& money) {
   return name + std::string(30 - name.size(), ' ') + "       " + std::string(10 - money.size(), ' ') + money;
 }
@@ -116,15 +122,41 @@ TEST_F(MonthlyResetTest, AShortHistoryIsReadAsFarAsItGoesAndWrittenWhole) {
   EXPECT_EQ(Entry(history, 2), "12-20");
 }
 
-TEST_F(MonthlyResetTest, AFailureWritingTheHistoryScreenKeepsThePlayerFile) {
+TEST_F(MonthlyResetTest, AResetThatFailedAtTheHistoryScreenIsRepeatedWithoutRecordingTheMonthAgain) {
   const std::string month = Record("", "12- 1-2026") + Record("Ann", "12- 1-2026", 40);
   WriteFile("CB-USER.DAT", month);
   std::filesystem::create_directory("month.scn");  // cannot be written
-  line->Type("  ", 1);
-  EXPECT_EQ(RunSession([] { CheckMonthlyReset(); }), 1);
-  EXPECT_TRUE(CallerWasShown("(MONTH.SCN)"));
-  EXPECT_EQ(ReadFile("CB-USER.DAT"), month);
-  EXPECT_EQ(Entry(ReadFile("MONTH.DAT").value_or(""), 0), "12-2026     " + WinnerLine("Ann", "40"));
+  for (int caller = 0; caller < 3; ++caller) {
+    line->ClearSent();
+    line->Type("  ", 1);
+    EXPECT_EQ(RunSession([] { CheckMonthlyReset(); }), 1);
+    EXPECT_TRUE(caller > 0 || CallerWasShown("(MONTH.SCN)"));  // later callers: the same screen
+    EXPECT_EQ(ReadFile("CB-USER.DAT"), month);
+    const std::string history = ReadFile("MONTH.DAT").value_or("");
+    EXPECT_EQ(Entry(history, 0), "12-2026     " + WinnerLine("Ann", "40"));
+    EXPECT_EQ(history.find_first_not_of('\0', 59), std::string::npos) << "caller " << caller;
+  }
+  // Once month.scn can be written, the next caller finishes the reset from the history.
+  std::filesystem::remove("month.scn");
+  EXPECT_EQ(Reset(), -1);
+  EXPECT_FALSE(ReadFile("CB-USER.DAT"));
+  EXPECT_EQ(ReadFile("month.scn"), Crlf(HistoryScreenText(DecodeHistory(
+                                       std::span(reinterpret_cast<const unsigned char*>(ReadFile("MONTH.DAT")->data()),
+                                                 kHistorySize)))));
+}
+
+TEST_F(MonthlyResetTest, AResetCutOffAfterRecordingTheMonthRewritesTheScreenAndDeletesThePlayerFile) {
+  // MONTH.DAT written, the node gone before month.scn and the delete.
+  std::string history(kHistorySize, '\0');
+  history.replace(0, 59, "12-2026     " + WinnerLine("Ann", "40"));
+  history.replace(80, 59, "11-2026     " + WinnerLine("Bob", "7"));
+  WriteFile("MONTH.DAT", history);
+  WriteFile("CB-USER.DAT", Record("", "12- 1-2026") + Record("Ann", "12- 1-2026", 40));
+  EXPECT_EQ(Reset(), -1);
+  EXPECT_EQ(ReadFile("MONTH.DAT"), history);
+  EXPECT_FALSE(ReadFile("CB-USER.DAT"));
+  EXPECT_EQ(ReadFile("month.scn"), Crlf(HistoryScreenText(DecodeHistory(
+                                       std::span(reinterpret_cast<const unsigned char*>(history.data()), kHistorySize)))));
 }
 
 }  // namespace

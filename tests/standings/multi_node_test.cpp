@@ -79,7 +79,7 @@ TEST_F(MultiNodeTest, PlayersMadeAtOnceAllEndUpInTheFileWholeAndOnceEach) {
 }
 
 TEST_F(MultiNodeTest, ANodeWaitsForTheFileWhileAnotherHoldsIt) {
-  BecomeNode("Waiting Caller", "");
+  BecomeNode("Waiting Caller", " ");  // a key typed ahead: the caller is still there
   WriteFile("CB-USER.DAT", Record("", TodayString()));
   OtherNode holder([](OtherNode& self) {
     auto held = common::OpenWithRetry("CB-USER.DAT", "r+b");
@@ -119,7 +119,8 @@ TEST_F(MultiNodeTest, NodesStartingDuringTheMonthlyResetCloseTheMonthOnce) {
 TEST_F(MultiNodeTest, EachNodeShowsTheScoreBoardItWroteWhileAnotherWritesItsOwn) {
   BecomeNode("", "");
   WriteFile("CB-USER.DAT", Record("", TodayString()) + Record("Ann Example", TodayString(), 1500));
-  OtherNode otherNode([](OtherNode& self) {
+  OtherNode otherNode([this](OtherNode& self) {
+    line->set_dropWhenDrained(false);  // this node's caller stays while it waits for the file
     self.Signal();
     for (int i = 0; i < 2000; ++i) {
       auto scores = common::OpenWithRetry("scores.tmp", "wt");
@@ -131,7 +132,10 @@ TEST_F(MultiNodeTest, EachNodeShowsTheScoreBoardItWroteWhileAnotherWritesItsOwn)
   ASSERT_TRUE(otherNode.AwaitSignal());
   // The sessions follow one another on one line: each leaves its board on the caller's screen.
   for (int session = 0; session < 30; ++session) {
-    RunSession([] { ShowScoreBoard(); });  // the caller hangs up once the board is shown
+    // A key typed ahead keeps the caller on the line while the node waits for the file; the
+    // caller hangs up once the board is shown.
+    line->Type(" ");
+    RunSession([] { ShowScoreBoard(); });
     const doorkit::Screen screen = CallerScreen();
     std::string rows;
     for (int row = 1; row <= doorkit::kScreenRows; ++row) rows += screen.RowText(row);

@@ -17,10 +17,13 @@ void DoorFixture::SetUp() {
   doorkit::InstallLine(std::move(ownedLine));
   doorControl.userAnsi = true;
   doorkit::SetExitHandler([](int errorlevel) { throw SessionEnded{errorlevel}; });
+  doorkit::SetHeldFileHandler(
+      [](std::string_view paths) { ADD_FAILURE() << "a key wait began with shared files held open: " << paths; });
 }
 
 void DoorFixture::TearDown() {
   doorkit::SetExitHandler(nullptr);
+  doorkit::SetHeldFileHandler(nullptr);
   doorControl = DoorControl();
 }
 

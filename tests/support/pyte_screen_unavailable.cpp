@@ -6,4 +6,6 @@ namespace testing_support {
 
 std::optional<doorkit::Screen> PyteScreen(std::string_view, PyteOptions) { return std::nullopt; }
 
+std::vector<doorkit::Screen> PyteScreens(std::string_view, const std::vector<std::size_t>&, PyteOptions) { return {}; }
+
 }  // namespace testing_support

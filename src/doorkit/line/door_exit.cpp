@@ -30,8 +30,29 @@ void AskBbsToHangUp() {
 
 void SetExitHandler(ExitHandler handler) { exitHandler = handler; }
 
+void SendRestBeforeExit() {
+  // A caller who takes nothing for this long gets no more: the door ends all the same.
+  constexpr std::int64_t kGiveUpMs = 2000;
+  auto& kit = Kit();
+  // Nobody there to take it, or the system wants the door gone now.
+  if (!kit.line || kit.input.carrierLost || PendingEndRequest() != EndRequest::kNone) return;
+  std::size_t left = kit.line->Unsent();
+  std::int64_t lastMoved = kit.clock->MonotonicMs();
+  while (left > 0 && PendingEndRequest() == EndRequest::kNone) {
+    const std::int64_t idle = kit.clock->MonotonicMs() - lastMoved;
+    if (idle >= kGiveUpMs) return;
+    const WaitHandle endRequest[] = {EndRequestHandle()};
+    kit.clock->WaitReadableOrWritable(endRequest, kit.line->OutputHandle(), static_cast<std::int32_t>(kGiveUpMs - idle));
+    if (!kit.line->SendUnsent()) return;
+    const std::size_t now = kit.line->Unsent();
+    if (now < left) lastMoved = kit.clock->MonotonicMs();
+    left = now;
+  }
+}
+
 void CarrierLost(std::string_view why) {
   if (!Kit().input.exiting) LogEvent(why);
+  Kit().input.carrierLost = true;
   DoorExit(1, false);
 }
 
@@ -55,11 +76,12 @@ void DoorExit(int errorlevel, bool hangUp) {
   if (!kit.input.exiting) {
     kit.input.exiting = true;
     doorkit::FlushOutput();
+    doorkit::SendRestBeforeExit();
     if (hangUp && kit.line) {
       kit.line->HangUp();
       doorkit::AskBbsToHangUp();
     }
-    if (kit.console) kit.console->Write("\x1b[0m\x1b[25;1H\r\n");  // the shell's prompt goes below the view
+    if (kit.console) kit.console->Leave();  // the terminal as it was found
     doorkit::RestoreTerminals();
     doorkit::StopListeningForSysopConsole();
     doorkit::LogEvent("Door ended with errorlevel " + std::to_string(errorlevel) + (hangUp ? ", line hung up" : ""));

@@ -27,19 +27,28 @@ void SendToCaller(std::string_view bytes) {
     pending.append(bytes);
   }
   if (pending.size() >= kFlushThreshold) FlushCaller();
+  if (kit.line && kit.line->Unsent() > kMostUnsentOutput) WaitForRoom();
 }
 
 void FlushCaller() {
   auto& kit = Kit();
   std::string& pending = kit.input.pendingOutput;
-  if (pending.empty() || !kit.line) {
+  if (!kit.line) {
     pending.clear();
     return;
   }
+  if (pending.empty() && kit.line->Unsent() == 0) return;
   std::string out;
   out.swap(pending);
-  if (kit.line->Write(out) || kit.input.exiting) return;
-  ServeEndRequests();  // a signal that broke the write off names the reason
+  const std::size_t before = kit.line->Unsent() + out.size();
+  const bool sent = out.empty() ? kit.line->SendUnsent() : kit.line->Write(out);
+  const std::size_t after = kit.line->Unsent();
+  // The caller's side is moving as long as some bytes go.
+  std::int64_t& stalledSince = kit.input.outputStalledSinceMs;
+  if (after == 0) stalledSince = -1;
+  else if (after < before || stalledSince < 0) stalledSince = kit.clock->MonotonicMs();
+  if (sent || kit.input.exiting) return;
+  ServeEndRequests();  // a signal that came meanwhile names the reason
   CarrierLost("Carrier lost: the line refused output");
 }
 

@@ -1,6 +1,7 @@
 // Keys from both sides, and every wait of the kit.
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "doorkit/ascii_text.h"
@@ -79,25 +80,88 @@ bool ReadInput() {
 }
 
 // What DoorKernel and every wait serve. A line found gone ends the session once no key is left
-// for the program, and only where the program waits (`atWait`): DoorKernel runs in the middle
-// of the program's work, and the next wait comes soon.
-void Serve(bool atWait) {
+// for the program: keys the caller typed before hanging up are still the program's, but a door
+// waiting for another node's file notices the caller's end at once.
+void Serve() {
   ServeEndRequests();
   const bool lost = ReadInput();
   ServeSysopConsole();
-  if (lost && atWait && Kit().input.keys.empty()) CarrierLost("Carrier lost");
+  if (lost && Kit().input.keys.empty()) CarrierLost("Carrier lost");
+  ServeStalledOutput();
   ServeSession();
   FlushOutput();
 }
 
+// Marks the wait for room as under way for the time of one call: output made while it serves
+// the session (a time warning, a chat) is kept without waiting again.
+class RoomWaitGuard {
+ public:
+  RoomWaitGuard() { Kit().input.waitingForRoom = true; }
+  ~RoomWaitGuard() { Kit().input.waitingForRoom = false; }
+  RoomWaitGuard(const RoomWaitGuard&) = delete;
+  RoomWaitGuard& operator=(const RoomWaitGuard&) = delete;
+};
+
+void LogHeldFiles(std::string_view paths) { LogEvent("Fault: a key wait began with shared files held open: " + std::string(paths)); }
+
+HeldFileHandler heldFileHandler = LogHeldFiles;
+
+struct HeldFile {
+  const void* file;
+  std::string path;
+};
+std::vector<HeldFile>& HeldFiles() {
+  static std::vector<HeldFile> files;
+  return files;
+}
+
+void CheckNoFileHeld() {
+  if (HeldFiles().empty()) return;
+  std::string paths;
+  for (const HeldFile& held : HeldFiles()) paths += (paths.empty() ? "" : ", ") + held.path;
+  heldFileHandler(paths);
+}
+
 }  // namespace
 
-void ServeLine() { Serve(true); }
+void SetHeldFileHandler(HeldFileHandler handler) { heldFileHandler = handler ? handler : LogHeldFiles; }
+
+
+
+void ServeLine() { Serve(); }
+
+void WaitForRoom() {
+  auto& kit = Kit();
+  if (kit.input.waitingForRoom || kit.input.exiting) return;
+  RoomWaitGuard guard;
+  while (kit.line && kit.line->Unsent() > kMostUnsentOutput / 2) {
+    Serve();
+    WaitForInput(-1);
+  }
+}
+
+void ServeStalledOutput() {
+  auto& kit = Kit();
+  const std::int64_t since = kit.input.outputStalledSinceMs;
+  if (since < 0 || kit.input.exiting || doorControl.inactivitySeconds <= 0) return;
+  if (kit.clock->MonotonicMs() - since < std::int64_t{doorControl.inactivitySeconds} * 1000) return;
+  CarrierLost("Carrier lost: the caller has read nothing for " + std::to_string(doorControl.inactivitySeconds) +
+              " seconds");
+}
+
+std::int32_t MsUntilOutputGivenUp() {
+  auto& kit = Kit();
+  const std::int64_t since = kit.input.outputStalledSinceMs;
+  if (since < 0 || doorControl.inactivitySeconds <= 0) return -1;
+  const std::int64_t left = since + std::int64_t{doorControl.inactivitySeconds} * 1000 - kit.clock->MonotonicMs();
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, 0x7FFFFFFF));
+}
 
 void WaitForInput(std::int32_t limitMs) {
   auto& kit = Kit();
   const std::int64_t now = kit.clock->MonotonicMs();
   std::int32_t timeout = Sooner(limitMs, MsUntilSessionEvent());
+  timeout = Sooner(timeout, MsUntilOutputGivenUp());
   timeout = Sooner(timeout, kit.input.callerFilter.MsUntilExpiry(now));
   timeout = Sooner(timeout, kit.input.localDecoder.MsUntilExpiry(now));
 
@@ -107,10 +171,13 @@ void WaitForInput(std::int32_t limitMs) {
   handles.push_back(EndRequestHandle());
   handles.push_back(SysopConsoleListener());
   std::erase(handles, kNoWaitHandle);
-  kit.clock->WaitReadable(handles, timeout);
+  // Output the line keeps goes out as soon as the caller takes more.
+  const WaitHandle writable = kit.line && kit.line->Unsent() > 0 ? kit.line->OutputHandle() : kNoWaitHandle;
+  kit.clock->WaitReadableOrWritable(handles, writable, timeout);
 }
 
 KeyEvent GetKeyEvent(bool wait) {
+  if (wait) CheckNoFileHeld();
   for (;;) {
     ServeLine();
     if (auto event = Kit().input.keys.Pop()) {
@@ -161,7 +228,15 @@ void RemoveWaitHandle(WaitHandle handle) { std::erase(Kit().input.waitHandles, h
 
 }  // namespace doorkit
 
-void DoorKernel() { doorkit::Serve(false); }
+void DoorKernel() { doorkit::Serve(); }
+
+void DoorNoteFileOpen(const void* file, const char* path) {
+  doorkit::HeldFiles().push_back({file, path ? path : ""});
+}
+
+void DoorNoteFileClosed(const void* file) {
+  std::erase_if(doorkit::HeldFiles(), [file](const doorkit::HeldFile& held) { return held.file == file; });
+}
 
 void DoorSleep(int32_t milliseconds) {
   doorkit::FlushOutput();

@@ -1,5 +1,6 @@
 #pragma once
 // Between the line part's own files.
+#include <cstddef>
 #include <cstdint>
 
 namespace doorkit {
@@ -12,7 +13,18 @@ void ServeLine();
 void WaitForInput(std::int32_t limitMs);
 // Ends the session when a signal asked for it.
 void ServeEndRequests();
-// Sends the bytes buffered for the caller.
+// Sends the bytes buffered for the caller, and what the line still keeps, as far as it takes
+// them now.
 void FlushCaller();
+// The most output the line keeps for a caller slow to read before the program waits for room.
+inline constexpr std::size_t kMostUnsentOutput = 64 * 1024;
+// Waits, serving the session, until the line keeps no more than half of kMostUnsentOutput.
+void WaitForRoom();
+// Ends the session when the caller has read nothing for the inactivity limit.
+void ServeStalledOutput();
+// How long a wait may last before ServeStalledOutput must run (-1: no limit).
+std::int32_t MsUntilOutputGivenUp();
+// What the line still keeps goes out before the door ends, while the caller takes it.
+void SendRestBeforeExit();
 
 }  // namespace doorkit

@@ -1,6 +1,7 @@
 #pragma once
 // What the line to the caller keeps: the keys typed ahead, the decoders of both sides, the
 // output not yet sent and what the local console shows.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 #include "doorkit/input/key_queue.h"
 #include "doorkit/input/local_key_decoder.h"
 #include "doorkit/platform/wait.h"
-#include "doorkit/screen/screen.h"
+#include "doorkit/render/terminal_view.h"
 
 namespace doorkit {
 
@@ -19,10 +20,13 @@ struct LineState {
   CallerInputFilter callerFilter;
 
   std::string pendingOutput;  // bytes for the caller, in the line's encoding, not yet written
+  // Since when output kept by the line has not moved (-1: none kept, or it is moving): a caller
+  // who reads nothing for the inactivity limit is gone.
+  std::int64_t outputStalledSinceMs = -1;
+  bool waitingForRoom = false;  // the program waits for the line to take its output
+  bool carrierLost = false;     // the session ends because the caller is gone
 
-  Screen localShown;          // what the local console shows now
-  bool localShownKnown = false;  // false: clear the console and draw it whole
-  bool localChanged = false;     // the local view differs from what the console shows
+  TerminalView localView;  // what the local console shows now, fitted to its terminal
 
   // The last read found the line gone (keys that came before are still being read): waits no
   // longer watch its descriptor, which stays readable at the end of input.

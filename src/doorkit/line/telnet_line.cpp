@@ -48,6 +48,9 @@ class TelnetLine final : public Line {
     return raw_->Write(escaped_);
   }
 
+  std::size_t Unsent() const override { return raw_->Unsent(); }
+  bool SendUnsent() override { return raw_->SendUnsent(); }
+  WaitHandle OutputHandle() const override { return raw_->OutputHandle(); }
   void HangUp() override { raw_->HangUp(); }
   WaitHandle InputHandle() const override { return raw_->InputHandle(); }
   std::optional<WindowSize> CallerWindow() const override { return codec_.CallerWindow(); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "doorkit/kit_internal.h"
+#include "doorkit/line/line_service.h"
 
 namespace doorkit {
 namespace {
@@ -42,10 +43,12 @@ void SendTracked(std::string_view bytes) {
   SendToCaller(line);
 }
 
-// Bytes that keep their place: the frame of what came before, then the bytes themselves.
+// Bytes met in the program's text that keep their place: the frame of what the text drew before
+// them, then the bytes themselves.
 void SendInPlace(std::string_view bytes) {
-  const OutputState& output = Kit().output;
+  OutputState& output = Kit().output;
   if (output.localOnly || !CallerRepertoire()) return;  // a plain terminal gets the text itself
+  output.programChanged = true;
   SendCallerFrame();
   SendTracked(bytes);
 }
@@ -83,7 +86,7 @@ void NoteProgramScreenChanged(int cellsWritten) {
   OutputState& output = Kit().output;
   output.programChanged = true;
   output.cellsSinceFrame += cellsWritten;
-  if (output.cellsSinceFrame > kCellsBeforeEarlyFrame) SendCallerFrame();
+  if (output.cellsSinceFrame > kCellsBeforeEarlyFrame) FlushOutput();  // both screens, on the line now
 }
 
 void SendToCallerTracked(std::string_view bytes) {

@@ -12,19 +12,12 @@ namespace doorkit {
 void DrawLocalView() {
   auto& kit = Kit();
   if (!kit.console) return;
-  LineState& state = kit.input;
+  TerminalView& shown = kit.input.localView;
   Screen view = kit.output.local;
   DrawStatusLine(view);
-  if (state.localShownKnown && view == state.localShown) return;
-
-  std::string bytes;
-  if (!state.localShownKnown) {
-    bytes = "\x1b[0m\x1b[2J\x1b[H";
-    state.localShown = Screen{};
-  }
-  bytes += RenderDiff(state.localShown, view, Repertoire::kAnsi);
-  state.localShown = view;
-  state.localShownKnown = true;
+  shown.Resize(kit.console->Size());
+  const std::string bytes = shown.Draw(view);
+  if (bytes.empty()) return;
   kit.console->Write(kit.console->WantsUtf8() ? cp437::ToUtf8(bytes) : bytes);
 }
 
@@ -32,6 +25,6 @@ void DrawLocalView() {
 // no note of its own; drawing stays lazy, never per byte.
 void LocalScreenChanged() {}
 
-void RedrawLocalView() { Kit().input.localShownKnown = false; }
+void RedrawLocalView() { Kit().input.localView.Forget(); }
 
 }  // namespace doorkit

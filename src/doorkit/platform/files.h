@@ -27,6 +27,9 @@ std::vector<DirectoryEntry> ListRegularFiles(const std::string& directory);
 // Returns `path` itself when nothing matches, so that a new file gets the spelling asked for.
 std::string ResolveFileName(std::string_view path);
 
+// Removes a file's name; false when nothing was removed.
+bool RemoveFile(const std::string& path);
+
 // Appends `text` to a file in one write, creating it (readable and writable by all, less the
 // umask). False on failure.
 bool AppendToFile(const std::string& path, std::string_view text);

@@ -21,11 +21,18 @@ std::optional<std::string> CurrentDirectory();
 std::optional<std::string> ProgramDirectory();
 // True when both standard input and standard output are terminals.
 bool StandardStreamsAreTerminals();
+// True when standard error is a terminal (the caller's or the sysop's screen, which a message
+// written there would disturb).
+bool StandardErrorIsTerminal();
 // True for a regular file that this user may execute.
 bool IsExecutableFile(const std::string& path);
 // Lets whoever may read the file also execute it (so the file's umask-made mode decides who).
 // Where the name decides (Windows), true for any regular file.
 bool MakeExecutable(const std::string& path);
+// This process's number, and whether a process of that number runs (a process that cannot be
+// asked counts as running).
+long CurrentProcessId();
+bool ProcessRunning(long pid);
 // Whether this is Windows, where batch files run under cmd.exe and there is no POSIX shell.
 bool RunsOnWindows();
 

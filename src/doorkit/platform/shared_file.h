@@ -49,6 +49,12 @@ class LockedFile {
   bool Delete();
   // Flushes and closes. False if a write failed, now or before.
   bool Close();
+  // Puts `bytes` in place of the whole file, in one step where the system allows it
+  // (ReplaceFileWhole on POSIX systems; rewritten under the lock on Windows): from then on this
+  // open holds the new file, locked, positioned at its start. False, with `error` set and the
+  // old file kept as it was, when the new one cannot be made.
+  bool ReplaceWhole(std::string_view bytes, int& error, const char*& step);
+  const std::string& path() const { return path_; }
 
  private:
   enum class Direction { kNone, kReading, kWriting };
@@ -73,12 +79,21 @@ class LockingOpen {
   LockingOpen(const LockingOpen&) = delete;
   LockingOpen& operator=(const LockingOpen&) = delete;
 
+  // A file that this open makes holds `bytes` from the moment it has its name, so that no
+  // other node (nor a node killed while making it) ever leaves it empty.
+  void set_initialContents(std::string_view bytes) { initial_ = bytes; }
+
   // One attempt, without waiting.
   LockStep Try();
   // The locked file after Try gave kLocked.
   std::unique_ptr<LockedFile> Take();
+  // The system's error number behind the last kFailed or kNotFound.
+  int error() const { return error_; }
+  // Whether the last try had to make the file (and failed there, if it failed).
+  bool making() const { return making_; }
 
  private:
+  LockStep Failed(int error);
   LockStep OpenDescriptor();
   LockStep CreateLocked();
   void CloseDescriptor();
@@ -88,6 +103,10 @@ class LockingOpen {
   std::string opened_;  // the spelling that was opened
   std::intptr_t handle_ = -1;  // the system's handle of the open file, -1 while none is open
   bool locked_ = false;
+  int error_ = 0;
+  bool making_ = false;
+  bool made_ = false;  // the descriptor is of a file this open made
+  std::string initial_;
 };
 
 }  // namespace doorkit

@@ -2,6 +2,7 @@
 // Opening the line to the caller and the local console. DoorInit decides which; each platform
 // implements them.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,8 @@ std::string ConnectAddressProblem(std::string_view address);
 // The line for a remote caller; null with the reason in `error` when it cannot be opened.
 std::unique_ptr<Line> OpenLine(const TransportChoice& choice, std::string& error);
 // The local terminal the door runs in (raw mode, restored on every way out), or null when
-// there is none (no terminal, or silent mode).
-std::unique_ptr<Console> OpenLocalConsole();
+// there is none (no terminal, or silent mode). `utf8` is the sysop's choice of encoding (-UTF8
+// or -CP437 in local mode); without one the terminal's own is found.
+std::unique_ptr<Console> OpenLocalConsole(std::optional<bool> utf8);
 
 }  // namespace doorkit

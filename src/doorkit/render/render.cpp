@@ -108,7 +108,11 @@ class Painter {
   Painter(const Screen& shown, const Screen& wanted, Repertoire repertoire, RenderStart start)
       : shown_(&shown), wanted_(&wanted), repertoire_(repertoire), row_(shown.cursorRow),
         column_(shown.cursorColumn), cursorKnown_(start.cursorKnown), attribute_(shown.attribute),
-        attributeKnown_(start.attributeKnown), lineWrap_(shown.lineWrap) {}
+        attributeKnown_(start.attributeKnown), lineWrap_(shown.lineWrap), widerTerminal_(start.widerTerminal) {}
+
+  // Whether an erase in `attribute` leaves the terminal as the screen wants it: on a wider
+  // terminal only a black background does, as the erase reaches beyond column 80.
+  bool ErasesCleanlyIn(unsigned char attribute) const { return !widerTerminal_ || (attribute & 0x70) == 0; }
 
   const std::string& bytes() const { return out_; }
   std::size_t size() const { return out_.size(); }
@@ -217,6 +221,7 @@ class Painter {
       : shown_(other.shown_), wanted_(other.wanted_), repertoire_(other.repertoire_), row_(other.row_),
         column_(other.column_), cursorKnown_(other.cursorKnown_), wrapPending_(other.wrapPending_),
         attribute_(other.attribute_), attributeKnown_(other.attributeKnown_), lineWrap_(other.lineWrap_),
+        widerTerminal_(other.widerTerminal_),
         cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
 
   // Brings the cursor to `column` of the current row to draw there: by a move, or by writing the
@@ -255,6 +260,8 @@ class Painter {
       line_[column_] = Cell{OnTheLine(cell.character), attribute_};
       if (column_ < kScreenColumns) {
         ++column_;
+      } else if (widerTerminal_) {
+        cursorKnown_ = false;  // the terminal goes on in column 81: nothing relies on where
       } else if (lineWrap_) {
         // Some terminals are on the next row now, others wait for the next character.
         row_ = std::min(row_ + 1, kScreenRows);
@@ -393,6 +400,7 @@ class Painter {
   unsigned char attribute_;
   bool attributeKnown_;
   bool lineWrap_;
+  bool widerTerminal_;
   bool cleared_ = false;
   Cell clearCell_;
   int rowNumber_ = 1;
@@ -424,7 +432,7 @@ void DrawRow(Painter& painter, const Screen& wanted, int row) {
     return madeRight >= 2;
   };
   for (int k = 1; k <= lastDifference; ++k) {
-    if (!worthErasing(k)) continue;
+    if (!worthErasing(k) || !painter.ErasesCleanlyIn(wanted.At(row, k).attribute)) continue;
     const Cell& cell = wanted.At(row, k);
     Painter trial = painter.Fork();
     trial.DrawDifferences(1, k - 1);
@@ -562,7 +570,7 @@ std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire rep
   painter.SetLineWrap(wanted.lineWrap);
   const auto clearedFirst = [&] {
     Painter cleared = painter;
-    cleared.ClearScreen(CommonBlank(wanted));
+    cleared.ClearScreen(start.widerTerminal ? 0x07 : CommonBlank(wanted));
     return DrawCheapest(cleared, wanted, 1, kScreenRows);
   };
   if (!start.screenKnown) return clearedFirst().bytes();

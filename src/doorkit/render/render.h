@@ -24,6 +24,9 @@ struct RenderStart {
   bool cursorKnown = true;     // false: the terminal's cursor may be elsewhere
   bool attributeKnown = true;  // false: its colour state may be other than `shown.attribute`
   bool screenKnown = true;     // false: it may show anything; it is cleared and drawn whole
+  // The terminal has columns beyond 80, which stay blank: writing column 80 does not wrap, so
+  // nothing relies on where the cursor goes then, and erases use a black background only.
+  bool widerTerminal = false;
 };
 
 // Bytes that change `shown` into `wanted`, cells, cursor and current attribute alike. Rows

@@ -9,6 +9,13 @@ namespace doorkit {
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 
+// The size of a terminal in rows and columns, which need not be the screen's.
+struct TerminalSize {
+  int rows = kScreenRows;
+  int columns = kScreenColumns;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
 struct Cell {
   unsigned char character = ' ';
   unsigned char attribute = 0x07;

@@ -338,7 +338,7 @@ void DoorInit() {
   if (!local && !options.silent) ListenForSysopConsole(SysopConsoleName(doorControl.node));
   // The terminal the door runs in is the sysop's only in local mode; a remote caller's sysop
   // attaches a console of their own.
-  if (local && !options.silent && !Kit().console) InstallConsole(OpenLocalConsole());
+  if (local && !options.silent && !Kit().console) InstallConsole(OpenLocalConsole(options.utf8));
   StartSessionTime(secondsLeft);
 
   if (local && doorControl.callerName.empty() && !(doorControl.disableFlags & kDoorDisableNamePrompt)) AskCallerName();

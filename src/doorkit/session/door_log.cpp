@@ -47,13 +47,32 @@ void StartLog() {
   if (!pending.empty()) AppendToFile(session.logPath, pending);
 }
 
-void ReportStartupError(std::string_view message) {
+namespace {
+
+void WriteForSysop(std::string_view message) {
   std::string text(doorControl.programName.view());
   if (!text.empty()) text += ": ";
   text += message;
   WriteStandardError(text + "\n");
+}
+
+}  // namespace
+
+void ReportStartupError(std::string_view message) {
+  WriteForSysop(message);
   LogEvent(message);
 }
+
+}  // namespace doorkit
+
+void DoorReportToSysop(const char* message) {
+  const std::string_view text = message ? message : "";
+  doorkit::LogEvent(text);
+  // During a session a terminal on standard error shows the caller's or the sysop's screen.
+  if (!doorkit::StandardErrorIsTerminal()) doorkit::WriteForSysop(text);
+}
+
+namespace doorkit {
 
 void EndSession(int errorlevel, bool hangUp, std::string_view reason) {
   SessionState& session = Kit().session;

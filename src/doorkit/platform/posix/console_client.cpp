@@ -12,25 +12,18 @@
 #include <string_view>
 
 #include "doorkit/cp437.h"
+#include "doorkit/emu/emulator.h"
 #include "doorkit/platform/console_messages.h"
 #include "doorkit/platform/posix/descriptor_io.h"
+#include "doorkit/platform/posix/posix_lines.h"
+#include "doorkit/platform/posix/terminal_screen.h"
 #include "doorkit/platform/sysop_shell.h"
+#include "doorkit/render/terminal_view.h"
 
 namespace doorkit {
 namespace {
 
 constexpr unsigned char kDetachKey = 0x1D;  // Ctrl+]
-
-bool LocaleIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    const std::string_view v(value);
-    return v.find("UTF-8") != std::string_view::npos || v.find("utf8") != std::string_view::npos ||
-           v.find("UTF8") != std::string_view::npos || v.find("utf-8") != std::string_view::npos;
-  }
-  return false;
-}
 
 // The door must run as the sysop's own user: a socket that someone else put in the directory
 // would otherwise read the sysop's keys.
@@ -113,14 +106,25 @@ int RunConsoleClient(const std::string& path) {
     WriteAll(STDERR_FILENO, path + " belongs to another user: not attached\n", false);
     return 1;
   }
-  const bool utf8 = LocaleIsUtf8();
   {
     RawTerminal terminal;
+    // The view as the door draws it (80 x 25), fitted to this terminal, on its alternate screen.
+    WriteAll(STDOUT_FILENO, kEnterViewScreen, false);
+    std::string typed;
+    const bool utf8 = LocaleIsUtf8() || AskTerminalForUtf8(STDIN_FILENO, STDOUT_FILENO, typed);
+    Screen view;
+    Emulator viewEmulator(view);
+    TerminalView shown;
+    const auto show = [&] {
+      shown.Resize(TerminalSizeOf(STDOUT_FILENO));
+      const std::string bytes = shown.Draw(view);
+      WriteAll(STDOUT_FILENO, utf8 ? cp437::ToUtf8(bytes) : bytes, false);
+    };
     console_messages::MessageReader fromDoor;
-    pollfd sides[2] = {{door, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    pollfd sides[3] = {{door, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}, {ResizeHandle(), POLLIN, 0}};
     char buffer[4096];
     for (bool attached = true; attached;) {
-      if (::poll(sides, 2, -1) < 0) {
+      if (::poll(sides, 3, -1) < 0) {
         if (errno == EINTR) continue;
         break;
       }
@@ -129,12 +133,20 @@ int RunConsoleClient(const std::string& path) {
         if (n <= 0) break;  // the door has ended
         std::string_view received(buffer, static_cast<std::size_t>(n));
         for (bool more = true; more;) {
-          std::string view;
-          const auto message = fromDoor.Next(received, view);
-          WriteAll(STDOUT_FILENO, utf8 ? cp437::ToUtf8(view) : view, false);
-          if (message == console_messages::kRunShell) RunShellForDoor(door, terminal);
+          std::string drawn;
+          const auto message = fromDoor.Next(received, drawn);
+          viewEmulator.Feed(drawn);
+          show();
+          if (message == console_messages::kRunShell) {
+            RunShellForDoor(door, terminal);
+            shown.Forget();  // the shell wrote on the terminal
+          }
           more = message.has_value();
         }
+      }
+      if (sides[2].revents & POLLIN) {
+        TakeResize();
+        show();
       }
       if (sides[1].revents & (POLLIN | POLLHUP)) {
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -145,9 +157,10 @@ int RunConsoleClient(const std::string& path) {
         attached = detach == std::string_view::npos;
       }
     }
+    WriteAll(STDOUT_FILENO, kLeaveViewScreen, false);
   }
   ::close(door);
-  WriteAll(STDOUT_FILENO, "\x1b[0m\nSysop console detached.\n", false);  // the terminal is cooked again
+  WriteAll(STDOUT_FILENO, "Sysop console detached.\n", false);  // the terminal is cooked again
   return 0;
 }
 

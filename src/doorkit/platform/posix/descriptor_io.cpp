@@ -1,12 +1,13 @@
 #include "doorkit/platform/posix/descriptor_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "doorkit/platform/end_requests.h"
 
 namespace doorkit {
 
@@ -32,14 +33,8 @@ IoResult ReadAvailable(int descriptor, std::span<unsigned char> into, std::size_
   }
 }
 
-namespace {
-
-// Writes every byte, waiting while the descriptor is full. With `stopWhenEnding`, gives up as
-// soon as a signal has asked the session to end.
-bool WriteBytes(int descriptor, std::string_view bytes, bool socket, bool stopWhenEnding) {
-  const auto ending = [&] { return stopWhenEnding && PendingEndRequest() != EndRequest::kNone; };
+bool WriteAll(int descriptor, std::string_view bytes, bool socket) {
   while (!bytes.empty()) {
-    if (ending()) return false;
     const ssize_t n = socket ? ::send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL)
                              : ::write(descriptor, bytes.data(), bytes.size());
     if (n > 0) {
@@ -48,10 +43,9 @@ bool WriteBytes(int descriptor, std::string_view bytes, bool socket, bool stopWh
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A wait for room ends early when an end request comes, if it is to stop for one.
-      pollfd fds[2] = {{descriptor, POLLOUT, 0}, {static_cast<int>(EndRequestHandle()), POLLIN, 0}};
-      ::poll(fds, stopWhenEnding && fds[1].fd >= 0 ? 2 : 1, -1);
-      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+      pollfd ready{descriptor, POLLOUT, 0};
+      ::poll(&ready, 1, -1);
+      if (ready.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
       continue;
     }
     return false;
@@ -59,14 +53,65 @@ bool WriteBytes(int descriptor, std::string_view bytes, bool socket, bool stopWh
   return true;
 }
 
-}  // namespace
-
-bool WriteAll(int descriptor, std::string_view bytes, bool socket) {
-  return WriteBytes(descriptor, bytes, socket, false);
+void OutputQueue::Attach(int descriptor) {
+  Detach();
+  descriptor_ = writer_ = descriptor;
+  socket_ = IsSocket(descriptor);
+  struct stat st {};
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (socket_ || flags < 0 || (flags & O_NONBLOCK) || ::fstat(descriptor, &st) != 0 ||
+      !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
+    return;  // never blocks as it is (a regular file, a device the door opened itself)
+  // A pipe or a terminal opened afresh is a file description of its own, whose O_NONBLOCK
+  // leaves the BBS's as it was. Where that cannot be had, the flag is set and put back later.
+  const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+  const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (writer >= 0) {
+    writer_ = writer;
+    ownWriter_ = true;
+    return;
+  }
+  if (::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) == 0) restoreFlags_ = flags;
 }
 
-bool WriteToLine(int descriptor, std::string_view bytes, bool socket) {
-  return WriteBytes(descriptor, bytes, socket, true);
+void OutputQueue::Detach() {
+  if (ownWriter_) ::close(writer_);
+  if (restoreFlags_ >= 0) ::fcntl(descriptor_, F_SETFL, restoreFlags_);
+  descriptor_ = writer_ = restoreFlags_ = -1;
+  ownWriter_ = false;
+}
+
+bool OutputQueue::Send(std::string_view bytes) {
+  if (gone_ || writer_ < 0) return false;
+  if (sent_ == queued_.size()) {
+    queued_.clear();
+    sent_ = 0;
+  }
+  queued_.append(bytes);
+  return SendQueued();
+}
+
+bool OutputQueue::SendQueued() {
+  while (!gone_ && writer_ >= 0 && sent_ < queued_.size()) {
+    const char* from = queued_.data() + sent_;
+    const std::size_t count = queued_.size() - sent_;
+    const ssize_t n = socket_ ? ::send(writer_, from, count, MSG_NOSIGNAL | MSG_DONTWAIT) : ::write(writer_, from, count);
+    if (n > 0) {
+      sent_ += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // no room now: the waits watch for it
+    gone_ = true;
+  }
+  if (sent_ == queued_.size()) {
+    queued_.clear();
+    sent_ = 0;
+  } else if (sent_ > 65536 && sent_ * 2 > queued_.size()) {
+    queued_.erase(0, sent_);
+    sent_ = 0;
+  }
+  return !gone_ && writer_ >= 0;
 }
 
 bool IsSocket(int descriptor) {

@@ -2,6 +2,7 @@
 // The transports' constructors, for transports.cpp and the tests that drive them on
 // descriptors of their own.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "doorkit/seams.h"
@@ -16,7 +17,8 @@ std::unique_ptr<Line> MakeSocketLine(int descriptor, bool telnet, bool telnetSer
 // Serial mode: null when the device cannot be opened or set up (`error` says why).
 std::unique_ptr<Line> MakeSerialLine(const std::string& device, long baudRate, std::string& error);
 // The local terminal on `input` and `output`, put in raw mode for as long as it lives.
-std::unique_ptr<Console> MakeTerminalConsole(int input, int output, bool utf8);
+// Without `utf8` the encoding is the locale's where it says UTF-8, else asked of the terminal.
+std::unique_ptr<Console> MakeTerminalConsole(int input, int output, std::optional<bool> utf8);
 
 // Whether the locale of the environment (LC_ALL, LC_CTYPE, LANG) is UTF-8.
 bool LocaleIsUtf8();

@@ -1,5 +1,6 @@
 #include "doorkit/platform/process.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,12 @@ std::optional<std::string> EnvironmentValue(const char* name) {
 }
 
 void WriteStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text, false); }
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+long CurrentProcessId() { return static_cast<long>(::getpid()); }
+
+bool ProcessRunning(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 void WriteStandardOutput(std::string_view text) { WriteAll(STDOUT_FILENO, text, false); }
 
 std::optional<std::string> CurrentDirectory() {

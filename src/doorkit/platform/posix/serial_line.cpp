@@ -25,7 +25,9 @@ constexpr Rate kRates[] = {
 
 class SerialLine final : public Line {
  public:
-  SerialLine(int descriptor, const termios& original) : descriptor_(descriptor), original_(original) {}
+  SerialLine(int descriptor, const termios& original) : descriptor_(descriptor), original_(original) {
+    out_.Attach(descriptor_);
+  }
   ~SerialLine() override { Close(); }
 
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
@@ -37,8 +39,11 @@ class SerialLine final : public Line {
   }
 
   bool Write(std::string_view bytes) override {
-    return descriptor_ >= 0 && CarrierDetected() && WriteToLine(descriptor_, bytes, false);
+    return descriptor_ >= 0 && CarrierDetected() && out_.Send(bytes);
   }
+  std::size_t Unsent() const override { return descriptor_ < 0 ? 0 : out_.size(); }
+  bool SendUnsent() override { return descriptor_ >= 0 && CarrierDetected() && out_.SendQueued(); }
+  WaitHandle OutputHandle() const override { return descriptor_ < 0 ? kNoWaitHandle : descriptor_; }
 
   // Drops DTR long enough for the modem to hang up, then lets the device go.
   void HangUp() override {
@@ -64,6 +69,7 @@ class SerialLine final : public Line {
 
   void Close() {
     if (descriptor_ < 0) return;
+    out_.Detach();
     ::tcsetattr(descriptor_, TCSADRAIN, &original_);
     ::close(descriptor_);
     descriptor_ = -1;
@@ -71,6 +77,7 @@ class SerialLine final : public Line {
 
   int descriptor_;
   termios original_;
+  OutputQueue out_;
 };
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
 #include "doorkit/ascii_text.h"
 #include "doorkit/platform/files.h"
+#include "doorkit/platform/posix/descriptor_io.h"
+#include "doorkit/platform/private_names.h"
+#include "doorkit/platform/posix/replace_keeping_open.h"
 
 namespace doorkit {
 namespace {
@@ -44,7 +46,6 @@ bool PlainFile(int fd) {
          ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
 }
 
-LockStep StepForError(int error) { return error == ENOENT ? LockStep::kNotFound : LockStep::kFailed; }
 
 // File systems without hard links: the new file is then made in place.
 bool LinksUnsupported(int error) {
@@ -107,6 +108,24 @@ bool LockedFile::Close() {
   return !failed_;
 }
 
+bool LockedFile::ReplaceWhole(std::string_view bytes, int& error, const char*& step) {
+  if (!stream_) return false;
+  ReplaceOutcome outcome;
+  const int fd = ReplaceKeepingOpen(path_, bytes, outcome);
+  std::FILE* replacement = fd >= 0 ? ::fdopen(fd, "r+") : nullptr;
+  if (!replacement) {
+    if (fd >= 0) ::close(fd);  // in place already; this open keeps the old file's lock
+    error = outcome ? errno : outcome.error;
+    step = outcome ? "opened" : outcome.step;
+    return false;
+  }
+  if (std::fclose(stream_) != 0) failed_ = true;  // what was written to the old file is moot now
+  stream_ = replacement;
+  direction_ = Direction::kNone;
+  failed_ = false;
+  return true;
+}
+
 // The C library wants a seek between reading and writing on one stream.
 void LockedFile::Turn(Direction direction) {
   if (direction_ != Direction::kNone && direction_ != direction) std::fseek(stream_, 0, SEEK_CUR);
@@ -114,6 +133,11 @@ void LockedFile::Turn(Direction direction) {
 }
 
 LockingOpen::~LockingOpen() { CloseDescriptor(); }
+
+LockStep LockingOpen::Failed(int error) {
+  error_ = error;
+  return error == ENOENT ? LockStep::kNotFound : LockStep::kFailed;
+}
 
 void LockingOpen::CloseDescriptor() {
   if (handle_ >= 0) ::close(Descriptor(handle_));
@@ -133,7 +157,7 @@ LockStep LockingOpen::Try() {
       if (error == EWOULDBLOCK) return LockStep::kBusy;
       if (error != 0) {
         CloseDescriptor();
-        return LockStep::kFailed;
+        return Failed(error);
       }
       locked_ = true;
     }
@@ -141,10 +165,13 @@ LockStep LockingOpen::Try() {
       CloseDescriptor();
       continue;
     }
-    if (access_.truncate && ::ftruncate(Descriptor(handle_), 0) != 0) {
+    // A file this open has just made holds what it was made with.
+    if (access_.truncate && !made_ && ::ftruncate(Descriptor(handle_), 0) != 0) {
+      const int error = errno;
       CloseDescriptor();
-      return LockStep::kFailed;
+      return Failed(error);
     }
+    RemoveLeftoverPrivateNames(opened_);
     return LockStep::kLocked;
   }
   return LockStep::kBusy;
@@ -166,6 +193,7 @@ std::unique_ptr<LockedFile> LockingOpen::Take() {
 LockStep LockingOpen::OpenDescriptor() {
   const int accessFlags = (access_.read && access_.write) ? O_RDWR : (access_.write ? O_WRONLY : O_RDONLY);
   const int extraFlags = O_CLOEXEC | (access_.append ? O_APPEND : 0);
+  making_ = made_ = false;
   for (int round = 0; round < 4; ++round) {
     if (!access_.exclusive) {
       opened_ = ResolveFileName(path_);
@@ -173,13 +201,14 @@ LockStep LockingOpen::OpenDescriptor() {
       if (handle_ >= 0 && PlainFile(Descriptor(handle_))) return kOpened;
       if (handle_ >= 0) {
         CloseDescriptor();
-        return LockStep::kFailed;
+        return Failed(EISDIR);  // a directory, a device or a pipe
       }
-      if (errno != ENOENT || !access_.create) return StepForError(errno);
+      if (errno != ENOENT || !access_.create) return Failed(errno);
     } else if (ResolveFileName(path_) != path_) {
       return LockStep::kExists;  // there under another spelling
     }
     const LockStep created = CreateLocked();
+    made_ = created == kOpened;
     if (created != LockStep::kExists || access_.exclusive) return created;
     // Another open made it just now: open that one.
   }
@@ -189,20 +218,24 @@ LockStep LockingOpen::OpenDescriptor() {
 // Makes the file already locked: under a name of its own first, locked there, then linked
 // to its real name (which fails if that exists).
 LockStep LockingOpen::CreateLocked() {
-  static std::atomic<unsigned> serial{0};
-  const std::string dir(DirectoryPart(path_));
-  const std::string name(BaseName(path_));
+  making_ = true;
   const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | (access_.append ? O_APPEND : 0);
+  RemoveLeftoverPrivateNames(path_);
 
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-    temporary = dir + "." + name + "." + std::to_string(::getpid()) + "." +
-                std::to_string(serial++) + ".new";
+    temporary = PrivateNameFor(path_);
     fd = ::open(temporary.c_str(), flags, kNewFileMode);
-    if (fd < 0 && errno != EEXIST) return StepForError(errno);
+    if (fd < 0 && errno != EEXIST) return Failed(errno);
   }
-  if (fd < 0) return LockStep::kFailed;
+  if (fd < 0) return Failed(EEXIST);
+  if (!initial_.empty() && !WriteAll(fd, initial_, false)) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return Failed(error);
+  }
 
   const int lockError = TryLock(fd);
   const int linkError = lockError != 0 ? lockError : (::link(temporary.c_str(), path_.c_str()) == 0 ? 0 : errno);
@@ -215,10 +248,14 @@ LockStep LockingOpen::CreateLocked() {
   }
   ::close(fd);
   if (linkError == EEXIST) return LockStep::kExists;
-  if (lockError != 0 || !LinksUnsupported(linkError)) return LockStep::kFailed;
+  if (lockError != 0 || !LinksUnsupported(linkError)) return Failed(linkError);
 
   fd = ::open(path_.c_str(), flags, kNewFileMode);
-  if (fd < 0) return errno == EEXIST ? LockStep::kExists : StepForError(errno);
+  if (fd < 0) return errno == EEXIST ? LockStep::kExists : Failed(errno);
+  if (!initial_.empty() && (!WriteAll(fd, initial_, false) || ::lseek(fd, 0, SEEK_SET) != 0)) {
+    ::close(fd);
+    return Failed(errno);
+  }
   opened_ = path_;
   handle_ = fd;
   return kOpened;

@@ -19,10 +19,12 @@ namespace {
 
 class StdioLine final : public Line {
  public:
-  StdioLine(int input, int output) : input_(input), output_(output), socket_(IsSocket(output)) {
+  StdioLine(int input, int output) : input_(input), output_(output) {
     rawTerminal_ = MakeTerminalRaw(input_);
+    out_.Attach(output_);
   }
   ~StdioLine() override {
+    out_.Detach();
     if (rawTerminal_) RestoreTerminal(input_);
   }
 
@@ -37,13 +39,17 @@ class StdioLine final : public Line {
     return count;
   }
 
-  bool Write(std::string_view bytes) override { return !hungUp_ && WriteToLine(output_, bytes, socket_); }
+  bool Write(std::string_view bytes) override { return !hungUp_ && out_.Send(bytes); }
+  std::size_t Unsent() const override { return hungUp_ ? 0 : out_.size(); }
+  bool SendUnsent() override { return !hungUp_ && out_.SendQueued(); }
+  WaitHandle OutputHandle() const override { return hungUp_ ? kNoWaitHandle : output_; }
 
   // Standard input and output are closed, leaving /dev/null in their place so that nothing
   // later writes into a descriptor that has been reused.
   void HangUp() override {
     if (hungUp_) return;
     hungUp_ = true;
+    out_.Detach();
     if (rawTerminal_) RestoreTerminal(input_);
     rawTerminal_ = false;
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -61,7 +67,7 @@ class StdioLine final : public Line {
  private:
   int input_;
   int output_;
-  bool socket_;
+  OutputQueue out_;
   bool rawTerminal_ = false;
   bool hungUp_ = false;
 };
@@ -85,8 +91,9 @@ void CloseDescriptor(int descriptor) {
 // The socket's raw bytes; telnet, where the socket carries it, is layered on top.
 class SocketLine final : public Line {
  public:
-  explicit SocketLine(int descriptor) : descriptor_(descriptor) {}
+  explicit SocketLine(int descriptor) : descriptor_(descriptor) { out_.Attach(descriptor_); }
   ~SocketLine() override {
+    out_.Detach();
     if (descriptor_ >= 0) CloseDescriptor(descriptor_);
   }
 
@@ -98,10 +105,14 @@ class SocketLine final : public Line {
     return count;
   }
 
-  bool Write(std::string_view bytes) override { return descriptor_ >= 0 && WriteToLine(descriptor_, bytes, true); }
+  bool Write(std::string_view bytes) override { return descriptor_ >= 0 && out_.Send(bytes); }
+  std::size_t Unsent() const override { return descriptor_ < 0 ? 0 : out_.size(); }
+  bool SendUnsent() override { return descriptor_ >= 0 && out_.SendQueued(); }
+  WaitHandle OutputHandle() const override { return descriptor_ < 0 ? kNoWaitHandle : descriptor_; }
 
   void HangUp() override {
     if (descriptor_ < 0) return;
+    out_.Detach();
     ::shutdown(descriptor_, SHUT_RDWR);
     CloseDescriptor(descriptor_);
     descriptor_ = -1;
@@ -111,6 +122,7 @@ class SocketLine final : public Line {
 
  private:
   int descriptor_;
+  OutputQueue out_;
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <string>
+
+#include "doorkit/platform/process.h"
 
 namespace doorkit {
 
@@ -14,8 +16,8 @@ bool RunShellProcess() {
   static constexpr char kClear[] = "\x1b[0m\x1b[2J\x1b[H";
   [[maybe_unused]] const ssize_t cleared = ::write(STDOUT_FILENO, kClear, sizeof kClear - 1);
 
-  const char* shell = std::getenv("SHELL");
-  if (!shell || !*shell) shell = "/bin/sh";
+  const std::string shellPath = EnvironmentValue("SHELL").value_or("/bin/sh");
+  const char* shell = shellPath.c_str();
   // Ctrl+C typed in the shell is the shell's: this process ignores it until the shell ends.
   // It is ignored before the fork so that none can reach this process in between.
   struct sigaction ignore {}, oldInt {}, oldQuit {};

@@ -34,9 +34,14 @@ class SystemClock final : public Clock {
   }
 
   void WaitReadable(std::span<const WaitHandle> handles, std::int32_t timeoutMs) override {
+    WaitReadableOrWritable(handles, kNoWaitHandle, timeoutMs);
+  }
+
+  void WaitReadableOrWritable(std::span<const WaitHandle> handles, WaitHandle writable, std::int32_t timeoutMs) override {
     std::vector<pollfd> fds;
     for (const WaitHandle handle : handles)
       if (handle >= 0) fds.push_back(pollfd{static_cast<int>(handle), POLLIN, 0});
+    if (writable >= 0) fds.push_back(pollfd{static_cast<int>(writable), POLLOUT, 0});
     ::poll(fds.data(), fds.size(), timeoutMs);
   }
 };

@@ -1,26 +1,44 @@
-// The terminal the door runs in, as the local console: keys read raw, the local view written.
+// The terminal the door runs in, as the local console: keys read raw, the local view written on
+// its alternate screen, fitted to its size, in its encoding; put back as it was found.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <initializer_list>
 #include <string_view>
 
 #include "doorkit/platform/end_requests.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 #include "doorkit/platform/posix/posix_lines.h"
+#include "doorkit/line/line_service.h"
 #include "doorkit/platform/posix/terminal_mode.h"
+#include "doorkit/platform/posix/terminal_screen.h"
 
 namespace doorkit {
 namespace {
 
 class TerminalConsole final : public Console {
  public:
-  TerminalConsole(int input, int output, bool utf8) : input_(input), output_(output), utf8_(utf8) {
+  // Without an encoding given, the locale's is taken where it says UTF-8, else the terminal's.
+  TerminalConsole(int input, int output, std::optional<bool> utf8) : input_(input), output_(output) {
     MakeTerminalRaw(input_);
+    WriteAll(output_, kEnterViewScreen, false);
+    LeaveWith(input_, output_, kLeaveViewScreen);
+    utf8_ = utf8 ? *utf8 : LocaleIsUtf8() || AskTerminalForUtf8(input_, output_, typed_);
+    AddWaitHandle(ResizeHandle());
+    size_ = TerminalSizeOf(output_);
   }
   ~TerminalConsole() override { RestoreTerminal(input_); }
 
   std::size_t ReadKeys(std::span<unsigned char> into) override {
+    if (!typed_.empty()) {  // typed while the terminal was asked about its encoding
+      const std::size_t n = std::min(into.size(), typed_.size());
+      std::copy_n(typed_.begin(), n, into.begin());
+      typed_.erase(0, n);
+      return n;
+    }
     if (gone_) return 0;
     std::size_t count = 0;
     if (ReadAvailable(input_, into, count) == IoResult::kLost) {
@@ -37,12 +55,22 @@ class TerminalConsole final : public Console {
 
   WaitHandle InputHandle() const override { return gone_ ? -1 : input_; }
   bool WantsUtf8() const override { return utf8_; }
+  TerminalSize Size() override {
+    if (TakeResize()) size_ = TerminalSizeOf(output_);
+    return size_;
+  }
+  void Leave() override {
+    RemoveWaitHandle(ResizeHandle());
+    RestoreTerminal(input_);  // with the alternate screen left
+  }
 
  private:
   int input_;
   int output_;
-  bool utf8_;
+  bool utf8_ = false;
   bool gone_ = false;
+  std::string typed_;
+  TerminalSize size_;
 };
 
 bool NamesUtf8(std::string_view value) {
@@ -62,7 +90,7 @@ bool NamesUtf8(std::string_view value) {
 
 }  // namespace
 
-std::unique_ptr<Console> MakeTerminalConsole(int input, int output, bool utf8) {
+std::unique_ptr<Console> MakeTerminalConsole(int input, int output, std::optional<bool> utf8) {
   return std::make_unique<TerminalConsole>(input, output, utf8);
 }
 

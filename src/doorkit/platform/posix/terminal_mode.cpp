@@ -13,7 +13,16 @@ namespace {
 struct SavedTerminal {
   int descriptor = -1;
   termios settings{};
+  int output = -1;              // where `leave` goes
+  const char* leave = nullptr;  // bytes that put the screen back (static text)
 };
+
+void WriteLeave(const SavedTerminal& terminal) {
+  if (!terminal.leave || terminal.output < 0) return;
+  std::size_t length = 0;
+  while (terminal.leave[length]) ++length;
+  [[maybe_unused]] const ssize_t n = ::write(terminal.output, terminal.leave, length);
+}
 
 constexpr int kMaxTerminals = 4;
 SavedTerminal saved[kMaxTerminals];
@@ -69,6 +78,7 @@ bool MakeTerminalRaw(int descriptor) {
 void RestoreTerminal(int descriptor) {
   for (int i = 0; i < savedCount; ++i) {
     if (saved[i].descriptor != descriptor) continue;
+    WriteLeave(saved[i]);
     ::tcsetattr(descriptor, TCSADRAIN, &saved[i].settings);
     saved[i] = saved[savedCount - 1];
     savedCount = savedCount - 1;
@@ -77,7 +87,19 @@ void RestoreTerminal(int descriptor) {
 }
 
 void RestoreTerminals() {
-  for (int i = savedCount - 1; i >= 0; --i) ::tcsetattr(saved[i].descriptor, TCSADRAIN, &saved[i].settings);
+  for (int i = savedCount - 1; i >= 0; --i) {
+    WriteLeave(saved[i]);
+    saved[i].leave = nullptr;  // once
+    ::tcsetattr(saved[i].descriptor, TCSADRAIN, &saved[i].settings);
+  }
+}
+
+void LeaveWith(int descriptor, int output, const char* bytes) {
+  for (int i = 0; i < savedCount; ++i)
+    if (saved[i].descriptor == descriptor) {
+      saved[i].output = output;
+      saved[i].leave = bytes;
+    }
 }
 
 }  // namespace doorkit

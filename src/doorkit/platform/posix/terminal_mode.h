@@ -10,5 +10,8 @@ namespace doorkit {
 bool MakeTerminalRaw(int descriptor);
 // Puts back one terminal and forgets it (its descriptor is about to be closed).
 void RestoreTerminal(int descriptor);
+// When the terminal on `descriptor` (made raw) is put back, `bytes` (a static text, such as the
+// codes that leave the alternate screen) are written to `output` first, once.
+void LeaveWith(int descriptor, int output, const char* bytes);
 
 }  // namespace doorkit

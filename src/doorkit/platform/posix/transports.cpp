@@ -64,13 +64,12 @@ std::unique_ptr<Line> OpenLine(const TransportChoice& choice, std::string& error
   return nullptr;
 }
 
-std::unique_ptr<Console> OpenLocalConsole() {
+std::unique_ptr<Console> OpenLocalConsole(std::optional<bool> utf8) {
   InstallSessionSignals();
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
-    return MakeTerminalConsole(STDIN_FILENO, STDOUT_FILENO, LocaleIsUtf8());
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return MakeTerminalConsole(STDIN_FILENO, STDOUT_FILENO, utf8);
   const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (terminal < 0) return nullptr;
-  return MakeTerminalConsole(terminal, terminal, LocaleIsUtf8());
+  return MakeTerminalConsole(terminal, terminal, utf8);
 }
 
 }  // namespace doorkit

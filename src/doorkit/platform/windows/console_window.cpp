@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "doorkit/emu/emulator.h"
 #include "doorkit/platform/local_terminal.h"
 
 namespace doorkit {
@@ -27,7 +28,7 @@ std::atomic<bool> shellHasConsole{false};
 
 void MakeRaw() {
   ::SetConsoleMode(savedConsole.input, ENABLE_EXTENDED_FLAGS);  // no line input, echo or Ctrl+C
-  ::SetConsoleMode(savedConsole.output, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  ::SetConsoleMode(savedConsole.output, ENABLE_PROCESSED_OUTPUT);
   ::SetConsoleCP(kCp437);
   ::SetConsoleOutputCP(kCp437);
 }
@@ -45,9 +46,13 @@ constexpr std::array<KeyBytes, 22> kKeyBytes = {{
     {VK_F11, "\x1b[23~"},  {VK_F12, "\x1b[24~"},
 }};
 
+// The view is kept by the kit's own emulator and put into the console's cells directly: the
+// PC attributes are the console's own (blink shows as a bright background, as on a DOS console
+// without blinking), the characters are code page 437, and no console's handling of escape
+// codes (or lack of it) can change what the sysop sees. It is drawn at the window's top-left.
 class ConsoleWindow final : public Console {
  public:
-  ConsoleWindow(HANDLE input, HANDLE output) : input_(input), output_(output) {}
+  ConsoleWindow(HANDLE input, HANDLE output) : input_(input), output_(output), emulator_(view_) {}
 
   std::size_t ReadKeys(std::span<unsigned char> into) override {
     while (pending_.size() < into.size()) {
@@ -69,12 +74,19 @@ class ConsoleWindow final : public Console {
   }
 
   void Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      DWORD written = 0;
-      if (!::WriteFile(output_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0)
-        return;
-      bytes.remove_prefix(written);
+    emulator_.Feed(bytes);
+    CONSOLE_SCREEN_BUFFER_INFO window{};
+    if (!::GetConsoleScreenBufferInfo(output_, &window)) return;
+    std::array<CHAR_INFO, kScreenRows * kScreenColumns> cells{};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      cells[i].Char.AsciiChar = static_cast<CHAR>(view_.cells[i].character);
+      cells[i].Attributes = view_.cells[i].attribute;
     }
+    const SHORT left = window.srWindow.Left, top = window.srWindow.Top;
+    SMALL_RECT area{left, top, static_cast<SHORT>(left + kScreenColumns - 1), static_cast<SHORT>(top + kScreenRows - 1)};
+    ::WriteConsoleOutputA(output_, cells.data(), COORD{kScreenColumns, kScreenRows}, COORD{0, 0}, &area);
+    ::SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(left + view_.cursorColumn - 1),
+                                              static_cast<SHORT>(top + view_.cursorRow - 1)});
   }
 
   WaitHandle InputHandle() const override { return reinterpret_cast<WaitHandle>(input_); }
@@ -83,6 +95,8 @@ class ConsoleWindow final : public Console {
   HANDLE input_;
   HANDLE output_;
   std::string pending_;  // key bytes read from the console and not yet taken
+  Screen view_;          // what the console shows
+  Emulator emulator_;
 };
 
 }  // namespace
@@ -116,6 +130,18 @@ void RestoreTerminals() {
   ::SetConsoleMode(savedConsole.output, savedConsole.outputMode);
   ::SetConsoleCP(savedConsole.inputCodePage);
   ::SetConsoleOutputCP(savedConsole.outputCodePage);
+}
+
+void ClearConsoleWindow() {
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO window{};
+  if (!::GetConsoleScreenBufferInfo(output, &window)) return;
+  const COORD origin{0, window.srWindow.Top};
+  const DWORD cells = static_cast<DWORD>(window.dwSize.X) * static_cast<DWORD>(window.dwSize.Y - window.srWindow.Top);
+  DWORD done = 0;
+  ::FillConsoleOutputCharacterA(output, ' ', cells, origin, &done);
+  ::FillConsoleOutputAttribute(output, 0x07, cells, origin, &done);
+  ::SetConsoleCursorPosition(output, origin);
 }
 
 void LendConsoleToShell() {

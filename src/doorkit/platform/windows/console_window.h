@@ -8,10 +8,13 @@
 
 namespace doorkit {
 
-// The console on `input` and `output`: raw keys (no line editing, no echo, Ctrl+C a key),
-// ANSI output in code page 437, put back as it was by RestoreTerminals. Null when the handles
-// are no console.
+// The console on `input` and `output`: raw keys (no line editing, no echo, Ctrl+C a key), the
+// view (CP437 and ANSI from the kit) put into the console's cells in code page 437; put back
+// as it was by RestoreTerminals. Null when the handles are no console.
 std::unique_ptr<Console> MakeConsoleWindow(HANDLE input, HANDLE output);
+
+// Clears the console window (before the sysop's shell).
+void ClearConsoleWindow();
 
 // Puts the console in the mode it had before the door (for the sysop's shell), and back into
 // the door's own after.

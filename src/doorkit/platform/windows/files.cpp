@@ -70,6 +70,8 @@ std::vector<DirectoryEntry> ListRegularFiles(const std::string& directory) {
 // The file system matches names without regard to case itself.
 std::string ResolveFileName(std::string_view path) { return std::string(path); }
 
+bool RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+
 bool AppendToFile(const std::string& path, std::string_view text) {
   const HANDLE file = ::CreateFileA(path.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);

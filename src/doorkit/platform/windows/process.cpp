@@ -1,5 +1,7 @@
 #include "doorkit/platform/process.h"
 
+#include <io.h>
+
 #include <vector>
 
 #include "doorkit/ascii_text.h"
@@ -32,6 +34,18 @@ std::optional<std::string> EnvironmentValue(const char* name) {
 }
 
 void WriteStandardError(std::string_view text) { WriteHandle(STD_ERROR_HANDLE, text); }
+
+bool StandardErrorIsTerminal() { return ::_isatty(2) != 0; }
+
+long CurrentProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
+
+bool ProcessRunning(long pid) {
+  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (!process) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(process);
+  return running;
+}
 void WriteStandardOutput(std::string_view text) { WriteHandle(STD_OUTPUT_HANDLE, text); }
 
 std::optional<std::string> CurrentDirectory() {

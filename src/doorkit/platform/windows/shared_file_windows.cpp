@@ -1,8 +1,13 @@
-// Shared files with DOS share semantics: each open denies every other open of the file (share
-// mode none) until its close, whoever makes it, as DOS's SHARE did for deny-all opens. A refused
-// open is tried again by the caller (the 20 s retry of common/shared_file).
+// Shared files with DOS share semantics, through the share modes of the opens: each locked open
+// lets others only read the file (deny write), and asks for the right to delete it, which no
+// other open shares, so two locked opens of a file always exclude each other, within one
+// process as between processes. A plain read of the whole file (a screen the door shows from
+// it) still works meanwhile, as it does beside an advisory lock. A refused open is tried again
+// by the caller (the 20 s retry of common/shared_file).
 #include <fcntl.h>
 #include <io.h>
+
+#include <cerrno>
 
 #include "doorkit/platform/shared_file.h"
 #include "doorkit/platform/windows/win32.h"
@@ -88,6 +93,20 @@ bool LockedFile::Close() {
 }
 
 // The C library wants a seek between reading and writing on one stream.
+// Under the lock no other open can see the file meanwhile; a crash in the middle can leave it
+// torn, which the rename of POSIX systems avoids.
+bool LockedFile::ReplaceWhole(std::string_view bytes, int& error, const char*& step) {
+  if (!stream_) return false;
+  step = "written";
+  error = EIO;
+  if (std::fseek(stream_, 0, SEEK_SET) != 0 || std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() ||
+      std::fflush(stream_) != 0 || ::_chsize_s(::_fileno(stream_), static_cast<long long>(bytes.size())) != 0 ||
+      std::fseek(stream_, 0, SEEK_SET) != 0)
+    return false;
+  direction_ = Direction::kNone;
+  return true;
+}
+
 void LockedFile::Turn(Direction direction) {
   if (direction_ != Direction::kNone && direction_ != direction) std::fseek(stream_, 0, SEEK_CUR);
   direction_ = direction;
@@ -125,17 +144,21 @@ std::unique_ptr<LockedFile> LockingOpen::Take() {
   return std::make_unique<LockedFile>(stream, path_);
 }
 
-// The open is the lock: it succeeds only while no other open of the file exists.
+// The open is the lock: it succeeds only while no other locked open of the file exists.
 LockStep LockingOpen::OpenDescriptor() {
   DWORD access = (access_.read ? GENERIC_READ : 0) | (access_.write ? GENERIC_WRITE : 0);
   // Deleting under the lock needs the right to delete; a file that does not grant it is
   // opened without.
   HANDLE file = INVALID_HANDLE_VALUE;
   DWORD error = 0;
+  bool existed = true;  // OPEN_EXISTING, or OPEN_ALWAYS finding the file there
   for (const DWORD extra : {static_cast<DWORD>(DELETE), static_cast<DWORD>(0)}) {
-    file = ::CreateFileA(path_.c_str(), access | extra, 0, nullptr, Disposition(access_), FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-    if (file != INVALID_HANDLE_VALUE) break;
+    file = ::CreateFileA(path_.c_str(), access | extra, FILE_SHARE_READ, nullptr, Disposition(access_),
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+      break;
+    }
     error = ::GetLastError();
     if (error != ERROR_ACCESS_DENIED) break;
   }
@@ -161,7 +184,16 @@ LockStep LockingOpen::OpenDescriptor() {
     ::CloseHandle(file);
     return LockStep::kFailed;
   }
-  if (access_.truncate && !::SetEndOfFile(file)) {
+  const bool made = access_.exclusive || (access_.create && !existed);
+  if (access_.truncate && !made && !::SetEndOfFile(file)) {
+    ::CloseHandle(file);
+    return LockStep::kFailed;
+  }
+  // A file made here gets what it was made with before any other open can see it.
+  DWORD written = 0;
+  if (made && !initial_.empty() &&
+      (!::WriteFile(file, initial_.data(), static_cast<DWORD>(initial_.size()), &written, nullptr) ||
+       ::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)) {
     ::CloseHandle(file);
     return LockStep::kFailed;
   }

@@ -68,11 +68,34 @@ class SocketLine final : public Line {
 
 }  // namespace
 
-bool IsSocketHandle(SOCKET handle) {
-  if (!win32::StartSockets()) return false;
+namespace {
+
+bool KnownAsSocket(SOCKET handle) {
   int type = 0;
   int length = sizeof type;
   return ::getsockopt(handle, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &length) == 0;
+}
+
+// Wine passes a socket handle on to a child process, but its WinSock knows the handle as a
+// socket only once it is taken in through WSASocket with Wine's record of a duplicated socket
+// (the handle in dwServiceFlags3, marked by dwServiceFlags4). On Windows itself the call fails
+// and changes nothing: there an inherited socket is known as it is.
+void AdoptInheritedSocket(SOCKET handle) {
+  constexpr DWORD kWineDuplicateMark = 0xff00ff00;
+  WSAPROTOCOL_INFOW record{};
+  record.dwServiceFlags4 = kWineDuplicateMark;
+  record.dwServiceFlags3 = static_cast<DWORD>(handle);
+  ::WSASocketW(FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, &record, 0, WSA_FLAG_OVERLAPPED);
+}
+
+}  // namespace
+
+bool IsSocketHandle(SOCKET handle) {
+  if (!win32::StartSockets()) return false;
+  if (KnownAsSocket(handle)) return true;
+  if (::WSAGetLastError() != WSAENOTSOCK) return false;
+  AdoptInheritedSocket(handle);
+  return KnownAsSocket(handle);
 }
 
 std::unique_ptr<Line> MakeSocketLine(SOCKET socket) {

@@ -6,8 +6,7 @@
 namespace doorkit {
 
 bool RunShellProcess() {
-  constexpr char kClear[] = "\x1b[0m\x1b[2J\x1b[H";
-  WriteStandardOutput(kClear);
+  ClearConsoleWindow();
   const std::string shell = EnvironmentValue("COMSPEC").value_or("cmd.exe");
   std::string command = "\"" + shell + "\"";
   STARTUPINFOA startup{};

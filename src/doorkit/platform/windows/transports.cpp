@@ -99,7 +99,7 @@ std::unique_ptr<Line> OpenLine(const TransportChoice& choice, std::string& error
 // The console window of the door: its standard handles when they are the console, else the
 // console the process has (as a terminal door reads /dev/tty when its standard streams are
 // the caller's).
-std::unique_ptr<Console> OpenLocalConsole() {
+std::unique_ptr<Console> OpenLocalConsole(std::optional<bool> /*utf8: the console window's code page is set*/) {
   InstallSessionSignals();
   if (auto console = MakeConsoleWindow(::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE)))
     return console;

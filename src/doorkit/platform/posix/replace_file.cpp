@@ -1,0 +1,56 @@
+#include "doorkit/platform/posix/replace_keeping_open.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "doorkit/platform/posix/descriptor_io.h"
+#include "doorkit/platform/files.h"
+#include "doorkit/platform/private_names.h"
+
+namespace doorkit {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // less the umask, so nodes running as one group share
+
+int Fail(int fd, const std::string& temporary, const char* step, ReplaceOutcome& outcome) {
+  outcome = {errno != 0 ? errno : EIO, step};
+  if (fd >= 0) ::close(fd);
+  ::unlink(temporary.c_str());
+  return -1;
+}
+
+}  // namespace
+
+int ReplaceKeepingOpen(const std::string& target, std::string_view bytes, ReplaceOutcome& outcome) {
+  RemoveLeftoverPrivateNames(target);
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    temporary = PrivateNameFor(target);
+    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    outcome = {errno, "made"};
+    return -1;
+  }
+  // Locked while no other process can know it yet; on disk before the rename, so that not even
+  // a crash of the system leaves an empty file under the real name.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return Fail(fd, temporary, "made", outcome);
+  if (!WriteAll(fd, bytes, false) || ::fdatasync(fd) != 0) return Fail(fd, temporary, "written", outcome);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return Fail(fd, temporary, "renamed", outcome);
+  outcome = {};
+  return fd;
+}
+
+ReplaceOutcome ReplaceFileWhole(std::string_view path, std::string_view bytes) {
+  ReplaceOutcome outcome;
+  const int fd = ReplaceKeepingOpen(ResolveFileName(path), bytes, outcome);
+  if (fd >= 0) ::close(fd);
+  return outcome;
+}
+
+}  // namespace doorkit
