@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "doorkit/kit_internal.h"
+#include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
 #include "support/fake_console.h"
 
@@ -113,6 +114,28 @@ TEST_F(SessionScreenTest, AutodetectAsksTheTerminalAndKeepsTheRepliesFromTheProg
     EXPECT_EQ(DoorGetKey(false), 0) << c.firstReply;
     EXPECT_NE(line->sent().find("\x1b[!"), std::string::npos);
   }
+}
+
+// A caller with little time left: the minutes-left warning would come during the check, move
+// the cursor between its queries and spoil the UTF-8 probe. It comes after the check instead.
+TEST_F(SessionScreenTest, AWarningDueAtTheStartWaitsUntilTheTerminalCheckIsDone) {
+  static std::vector<std::string> texts;
+  texts.clear();
+  doorControl.timeMessageHook = [](const char* text) {
+    texts.emplace_back(text);
+    DoorPrintf("\r\n%s\r\n", text);  // as a box would, it moves the cursor
+  };
+  doorControl.userAnsi = false;
+  line->set_dropWhenDrained(false);
+  doorkit::StartSessionTime(2 * 60);
+  line->Type("\x1b[1;1R", 50);
+  line->Type("\x1b[1;2R", 50);
+  ASSERT_EQ(RunSession([] { DoorAutodetect(0); }), -1);
+  EXPECT_TRUE(doorControl.userUtf8);
+  EXPECT_TRUE(texts.empty());
+  DoorKernel();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("You only have 2 minute(s) remaining"), std::string::npos) << texts[0];
 }
 
 TEST_F(SessionScreenTest, AutodetectInALocalSessionSetsAnsiWithoutAsking) {

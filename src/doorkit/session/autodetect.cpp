@@ -56,6 +56,8 @@ void DoorAutodetect(uint32_t) {
     doorControl.userAnsi = true;
     return;
   }
+  Kit().session.checkingTerminal = true;
   DetectTerminal();
+  Kit().session.checkingTerminal = false;
   NoteCallerWindow();
 }

@@ -24,6 +24,9 @@ bool TimeLimited() { return !(doorControl.disableFlags & kDoorDisableTimeLimit);
 bool InactivityLimited() { return doorControl.inactivitySeconds > 0 && !Kit().session.inShell; }
 
 std::int64_t RemainingMs() { return Time().endMs - NowMs(); }
+// A warning drawn during the terminal check would move the cursor between its queries and be
+// drawn before the program knows what the terminal shows: it waits until the check is done.
+bool MayWarn() { return !Kit().session.checkingTerminal; }
 int MinutesRoundedUp(std::int64_t ms) { return static_cast<int>((ms + kMinuteMs - 1) / kMinuteMs); }
 
 // Marks ServeSession as running for the time of one call, so hooks it calls do not re-enter it.
@@ -42,7 +45,7 @@ void ServeTimeLimit() {
     SendTimeMessage(kTimeUp);
     EndSession(3, false, "Time used up");
   }
-  if (t.nextWarningMinute >= 1 && remaining <= t.nextWarningMinute * kMinuteMs) {
+  if (MayWarn() && t.nextWarningMinute >= 1 && remaining <= t.nextWarningMinute * kMinuteMs) {
     const int minutes = std::min(t.nextWarningMinute, MinutesRoundedUp(remaining));
     t.nextWarningMinute = minutes - 1;
     char text[96];
@@ -59,7 +62,7 @@ void ServeInactivity() {
     SendTimeMessage(kInactivityEnd);
     EndSession(4, true, "Inactivity");
   }
-  if (!t.inactivityWarned && idle >= std::max<std::int64_t>(0, limit - kInactivityWarningMs)) {
+  if (MayWarn() && !t.inactivityWarned && idle >= std::max<std::int64_t>(0, limit - kInactivityWarningMs)) {
     t.inactivityWarned = true;
     SendTimeMessage(kInactivityWarning);
   }
@@ -120,13 +123,13 @@ std::int32_t MsUntilSessionEvent() {
   if (TimeLimited()) {
     const std::int64_t remaining = RemainingMs();
     consider(remaining);
-    if (t.nextWarningMinute >= 1) consider(remaining - t.nextWarningMinute * kMinuteMs);
+    if (MayWarn() && t.nextWarningMinute >= 1) consider(remaining - t.nextWarningMinute * kMinuteMs);
     if (doorControl.statusLineOn) consider(remaining % kMinuteMs + 1);
   }
   if (InactivityLimited()) {
     const std::int64_t limit = std::int64_t{doorControl.inactivitySeconds} * 1000;
     const std::int64_t idle = NowMs() - t.lastKeyMs;
-    if (!t.inactivityWarned) consider(limit - kInactivityWarningMs - idle);
+    if (MayWarn() && !t.inactivityWarned) consider(limit - kInactivityWarningMs - idle);
     consider(limit - idle);
   }
   return static_cast<std::int32_t>(std::min<std::int64_t>(soonest, 0x7FFFFFFF));
