@@ -101,7 +101,10 @@ std::optional<DropFileInfo> ReadDropFile(bool nodeGiven) {
   const auto found = FindDropFile(nodeGiven, lookedIn);
   if (!found) {
     if (session.options.userName) return std::nullopt;  // the command line names the caller
-    ReportStartupError("No drop file found in " + lookedIn + " (use -D to name it, or -L for local mode)");
+    // A directory is looked in; a file named is looked for at its path.
+    const bool directory = IsDirectory(lookedIn);
+    ReportStartupError(std::string(directory ? "No drop file found in " : "No drop file found at ") + Located(lookedIn) +
+                       " (use -D to name it, or -L for local mode)");
     DoorExit(1, false);
   }
   const auto bytes = ReadFileBytes(found->path, kMostDropFileBytes);
@@ -306,6 +309,12 @@ void DoorInit() {
   }
   ApplyConfiguration();
   ApplyCommandLine();
+  // A remote caller without a name would play on the record of whoever else has none (the
+  // sysop's name stands in for an empty one).
+  if (!local && drop && doorControl.callerName.view().find_first_not_of(" \t") == std::string_view::npos) {
+    ReportStartupError("The drop file " + Located(session.dropFilePath) + " names no caller: the caller's name is empty");
+    DoorExit(1, false);
+  }
   doorControl.localMode = local;
   if (local) doorControl.userAnsi = true;
 
