@@ -41,6 +41,14 @@ bool DeletePending(const std::string& path) {
 
 }  // namespace
 
+bool LockedFile::Identify(std::uint64_t& volume, std::uint64_t& file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!stream_ || !::GetFileInformationByHandle(Handle(::_get_osfhandle(::_fileno(stream_))), &information)) return false;
+  volume = information.dwVolumeSerialNumber;
+  file = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  return true;
+}
+
 std::size_t LockedFile::Read(void* into, std::size_t size) {
   if (!stream_) return 0;
   Turn(Direction::kReading);
