@@ -197,7 +197,7 @@ Measure RunWirecost(const std::string& wirecost, const fs::path& dir, const Cut&
   std::snprintf(attribute, sizeof attribute, "0x%02x", from.attribute);
   const std::string command = "'" + wirecost + "' --cursor " + cursor + " --attr " + attribute + " --stream '" +
                               (dir / "from.bin").string() + "' '" + (dir / "piece.bytes").string() + "' '" +
-                              (dir / "to.bin").string() + "' 2>'" + (dir / "issues.txt").string() + "'";
+                              (dir / "to.bin").string() + "' 2>'" + (dir / "wirecost.err").string() + "'";
   Measure m;
   FILE* out = ::popen(command.c_str(), "r");
   if (!out) return m;
@@ -301,8 +301,8 @@ int main(int argc, char** argv) {
     total.stream += m.stream, total.ncurses += m.ncurses, total.naive += m.naive, total.lower += m.lower;
     allOk = allOk && m.ok;
     if (!m.ok) {
-      std::ifstream issues(work / "issues.txt");
-      std::string text((std::istreambuf_iterator<char>(issues)), std::istreambuf_iterator<char>());
+      std::ifstream complaints(work / "wirecost.err");
+      std::string text((std::istreambuf_iterator<char>(complaints)), std::istreambuf_iterator<char>());
       std::fprintf(stderr, "piece %zu (%s) is not ok: %s\n", i, name.c_str(), text.substr(0, text.find('\n')).c_str());
     }
   }

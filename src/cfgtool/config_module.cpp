@@ -11,6 +11,7 @@
 #include "common/colours.h"
 #include "common/shared_file.h"
 #include "common/show_screen.h"
+#include "doorkit/ascii_text.h"
 #include "doorkit/door.h"
 #include "doorkit/door_system.h"
 
@@ -20,6 +21,15 @@ namespace {
 void PrintUsage() {
   std::fputs("\nCBCFG.EXE requires a configuration file to be specified.  Example:\n\n", stdout);
   std::fputs("\"CBCFG CUBECLMB.CFG\"    will load CUBECLMB.CFG.\n", stdout);
+}
+
+// An option where the file's name belongs: a sysop asking for help ("-?", "--help", the DOS
+// "/?") gets the usage rather than a new configuration file of that name, which "/?" would
+// even put in the root directory. A file whose name starts with "-" is given as "./-name".
+bool IsOption(std::string_view argument) {
+  using doorkit::EqualsIgnoringCase;
+  return argument.starts_with('-') || EqualsIgnoringCase(argument, "/?") || EqualsIgnoringCase(argument, "/H") ||
+         EqualsIgnoringCase(argument, "/HELP");
 }
 
 // A configuration file that cannot be read is made, holding one line end; when it cannot be
@@ -51,7 +61,7 @@ void ShowTitle() {
 }  // namespace
 
 int RunConfigModule(int argc, char** argv) {
-  if (argc < 2) {
+  if (argc < 2 || IsOption(argv[1])) {
     PrintUsage();
     return 1;
   }

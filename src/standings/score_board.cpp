@@ -1,3 +1,6 @@
+#include <string>
+#include <string_view>
+
 #include "common/replace_whole.h"
 #include "common/shared_file.h"
 #include "config/game_settings.h"
@@ -28,10 +31,10 @@ StandingsTable ReadStandings() {
 }
 
 // A bulletin is written only where its path is configured, and replaced whole, so that the BBS
-// never shows a caller one half-written.
-void WriteBulletin(const FixedText<79>& path, const std::string& text) {
+// (or a web server) never shows a caller one half-written.
+void WriteBulletin(std::string_view path, const std::string& text, common::LineEnds ends) {
   if (path.empty()) return;
-  if (!common::ReplaceFileWhole(path.view(), text, common::LineEnds::kCrLf)) common::FatalFileError(path.c_str());
+  if (!common::ReplaceFileWhole(path, text, ends)) common::FatalFileError(std::string(path).c_str());
 }
 
 // Every node writes the score board under the one name. This node's board stays locked from
@@ -48,20 +51,13 @@ void ShowScores(const StandingsTable& table) {
   scores->Close();
 }
 
-// The web bulletins are written where -HTMLBULLETIN and -JSONBULLETIN name them.
-void WriteWebBulletin(const std::string& path, const std::string& text) {
-  if (path.empty()) return;
-  common::OpenResult opened = common::OpenWithRetry(path, "wb");
-  if (!opened) common::FatalFileError(path.c_str());
-  opened.file->Write(text);
-  opened.file->Close();
-}
-
+// The web bulletins, where -HTMLBULLETIN and -JSONBULLETIN name them: UTF-8 with the web's
+// line ends.
 void WriteWebBulletins(const StandingsTable& table) {
   doorkit::Clock& clock = DoorClock();
   const std::tm now = clock.ToLocal(clock.Now());
-  WriteWebBulletin(doorControl.htmlBulletin, HtmlBulletinText(table, now));
-  WriteWebBulletin(doorControl.jsonBulletin, JsonBulletinText(table, now));
+  WriteBulletin(doorControl.htmlBulletin, HtmlBulletinText(table, now), common::LineEnds::kAsWritten);
+  WriteBulletin(doorControl.jsonBulletin, JsonBulletinText(table, now), common::LineEnds::kAsWritten);
 }
 
 void WaitForKey() {
@@ -74,8 +70,8 @@ void WaitForKey() {
 
 void ShowScoreBoard() {
   const StandingsTable table = ReadStandings();
-  WriteBulletin(config::gameSettings.ansiBulletin, AnsiBulletinText(table));
-  WriteBulletin(config::gameSettings.asciiBulletin, PlainBulletinText(table));
+  WriteBulletin(config::gameSettings.ansiBulletin.view(), AnsiBulletinText(table), common::LineEnds::kCrLf);
+  WriteBulletin(config::gameSettings.asciiBulletin.view(), PlainBulletinText(table), common::LineEnds::kCrLf);
   WriteWebBulletins(table);
   ShowScores(table);
   WaitForKey();

@@ -121,18 +121,17 @@ std::string HtmlBulletinText(const StandingsTable& table, const std::tm& written
 }
 
 std::string JsonBulletinText(const StandingsTable& table, const std::tm& written) {
-  std::string out = "{\n  \"month\": \"" + MonthText(written) + "\",\n  \"written\": \"" + DateText(written) +
-                    "\",\n  \"players\": [";
-  const char* separator = "\n";
+  std::string players;
   for (int place = 1; place <= 10; ++place) {
     const auto standing = StandingAt(table, place);
     if (!standing) continue;
-    out += separator;
-    out += "    {\"rank\": " + std::to_string(place) + ", \"name\": " + JsonString(standing->name) +
-           ", \"money\": " + std::to_string(standing->money) + "}";
-    separator = ",\n";
+    players += players.empty() ? "\n" : ",\n";
+    players += "    {\"rank\": " + std::to_string(place) + ", \"name\": " + JsonString(standing->name) +
+               ", \"money\": " + std::to_string(standing->money) + "}";
   }
-  return out + "\n  ]\n}\n";
+  if (!players.empty()) players += "\n  ";
+  return "{\n  \"month\": \"" + MonthText(written) + "\",\n  \"written\": \"" + DateText(written) +
+         "\",\n  \"players\": [" + players + "]\n}\n";
 }
 
 }  // namespace standings

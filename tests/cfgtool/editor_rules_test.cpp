@@ -130,7 +130,7 @@ TEST(SaveFileSlots, DamagedFilesGiveTextsWithinTheirSlots) {
   EXPECT_EQ(read.lockedBps, "2400");
 }
 
-TEST(CommandLine, WithoutANameOrWithOneTooLongNothingStarts) {
+TEST(CommandLine, WithoutANameWithAnOptionOrWithOneTooLongNothingStarts) {
   char program[] = "cbcfg";
   std::string longName(80, 'x');
   char* none[] = {program, nullptr};
@@ -141,6 +141,15 @@ TEST(CommandLine, WithoutANameOrWithOneTooLongNothingStarts) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "\nCBCFG.EXE requires a configuration file to be specified.  Example:\n\n"
             "\"CBCFG CUBECLMB.CFG\"    will load CUBECLMB.CFG.\n");
+
+  // A request for help is no file name: nothing named "-?" or "/?" is made.
+  for (std::string option : {"-?", "-h", "--help", "/?", "/help"}) {
+    char* help[] = {program, option.data(), nullptr};
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunConfigModule(2, help), 1) << option;
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("requires a configuration file"), std::string::npos)
+        << option;
+  }
 
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunConfigModule(2, tooLong), 1);

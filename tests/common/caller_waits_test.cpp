@@ -150,14 +150,18 @@ class CallerWaitTest : public testing_support::DoorFixture, public testing::With
   void SetUp() override {
     DoorFixture::SetUp();
     scratch_.emplace("caller-waits");
+    // A key typed just as the door ends goes to a closed line: EPIPE, not the test's end.
+    previousSigpipe_ = ::signal(SIGPIPE, SIG_IGN);
   }
   void TearDown() override {
+    ::signal(SIGPIPE, previousSigpipe_);
     scratch_.reset();
     DoorFixture::TearDown();
   }
 
  private:
   std::optional<testing_support::ScratchWorkingDirectory> scratch_;
+  void (*previousSigpipe_)(int) = SIG_DFL;
 };
 
 TEST_P(CallerWaitTest, ACallerLostWhileTheDoorWaitsForAnotherNodesFileEndsItAtOnce) {

@@ -310,16 +310,29 @@ TEST_F(OutputTest, BellsScrollsAndLongDrawingKeepTheirPlace) {
   EXPECT_LT(rung.find("ring"), rung.find('\a'));
   EXPECT_GT(rung.find("twice"), rung.find('\a'));
 
-  DoorClearScreen();
-  line->ClearSent();
-  for (int i = 1; i <= 40; ++i) DoorPrintf("line %02d of text that scrolls\r\n", i);
-  EXPECT_LT(line->sent().size(), 40u * 40u);  // each line about once, not the screen again
-  for (int i = 1; i <= 40; ++i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "line %02d", i);
-    EXPECT_NE(line->sent().find(text), std::string::npos) << text << " scrolled by unseen";
+  // Eighty lines through the bottom of the screen, in one piece of text and line by line.
+  std::string lines;
+  char text[40];
+  for (int i = 1; i <= 80; ++i) {
+    std::snprintf(text, sizeof text, "line %02d of text that scrolls\r\n", i);
+    lines += text;
   }
-  ExpectBothScreensAgree();
+  for (const bool onePiece : {true, false}) {
+    SCOPED_TRACE(onePiece ? "one piece" : "line by line");
+    DoorClearScreen();
+    line->ClearSent();
+    if (onePiece) {
+      DoorDisplayEmulated(lines.data(), static_cast<int>(lines.size()), true);
+    } else {
+      for (int i = 1; i <= 80; ++i) DoorPrintf("line %02d of text that scrolls\r\n", i);
+    }
+    EXPECT_LT(line->sent().size(), 80u * 40u);  // each line about once, not the screen again
+    for (int i = 1; i <= 80; ++i) {
+      std::snprintf(text, sizeof text, "line %02d", i);
+      EXPECT_NE(line->sent().find(text), std::string::npos) << text << " scrolled by unseen";
+    }
+    ExpectBothScreensAgree();
+  }
 
   line->ClearSent();
   const int writes = line->writeCount();

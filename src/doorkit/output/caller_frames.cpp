@@ -43,10 +43,12 @@ void SendTracked(std::string_view bytes) {
   SendToCaller(line);
 }
 
-// Bytes that keep their place: the frame of what came before, then the bytes themselves.
+// Bytes met in the program's text that keep their place: the frame of what the text drew before
+// them, then the bytes themselves.
 void SendInPlace(std::string_view bytes) {
-  const OutputState& output = Kit().output;
+  OutputState& output = Kit().output;
   if (output.localOnly || !CallerRepertoire()) return;  // a plain terminal gets the text itself
+  output.programChanged = true;
   SendCallerFrame();
   SendTracked(bytes);
 }

@@ -69,33 +69,6 @@ bool LockedFile::Identify(std::uint64_t& volume, std::uint64_t& file) {
   return true;
 }
 
-std::size_t LockedFile::Read(void* into, std::size_t size) {
-  if (!stream_) return 0;
-  Turn(Direction::kReading);
-  return std::fread(into, 1, size, stream_);
-}
-
-bool LockedFile::Write(const void* bytes, std::size_t size) {
-  if (!stream_) return false;
-  Turn(Direction::kWriting);
-  if (std::fwrite(bytes, 1, size, stream_) != size) failed_ = true;
-  return !failed_;
-}
-
-bool LockedFile::Seek(long offset) {
-  if (!stream_ || offset < 0) return false;
-  direction_ = Direction::kNone;
-  return std::fseek(stream_, offset, SEEK_SET) == 0;
-}
-
-long LockedFile::Tell() { return stream_ ? std::ftell(stream_) : -1; }
-
-bool LockedFile::Flush() {
-  if (!stream_) return false;
-  if (direction_ == Direction::kWriting && std::fflush(stream_) != 0) failed_ = true;
-  return !failed_;
-}
-
 long LockedFile::Size() {
   if (!stream_) return -1;
   Flush();  // so that the size counts what this open has written
@@ -107,13 +80,6 @@ long LockedFile::Size() {
 bool LockedFile::Delete() {
   if (!stream_ || !PathNames(path_, ::fileno(stream_))) return false;
   return ::unlink(path_.c_str()) == 0;
-}
-
-bool LockedFile::Close() {
-  if (!stream_) return !failed_;
-  if (std::fclose(stream_) != 0) failed_ = true;
-  stream_ = nullptr;
-  return !failed_;
 }
 
 bool LockedFile::ReplaceWhole(std::string_view bytes, int& error, const char*& step) {
@@ -132,12 +98,6 @@ bool LockedFile::ReplaceWhole(std::string_view bytes, int& error, const char*& s
   direction_ = Direction::kNone;
   failed_ = false;
   return true;
-}
-
-// The C library wants a seek between reading and writing on one stream.
-void LockedFile::Turn(Direction direction) {
-  if (direction_ != Direction::kNone && direction_ != direction) std::fseek(stream_, 0, SEEK_CUR);
-  direction_ = direction;
 }
 
 LockingOpen::~LockingOpen() { CloseDescriptor(); }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "doorkit/platform/local_terminal.h"
 #include "doorkit/platform/windows/console_window.h"
 
 namespace doorkit {
@@ -34,12 +35,20 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   return TRUE;
 }
 
+// A crash leaves the console as the door had it (no echo, no line editing) to the command
+// prompt that started it, unless it is put back first.
+LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
+  RestoreTerminals();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 void InstallSessionSignals() {
   if (wakeEvent) return;
   wakeEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
   ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  ::SetUnhandledExceptionFilter(OnCrash);
 }
 
 EndRequest PendingEndRequest() { return static_cast<EndRequest>(pendingRequest.load()); }
