@@ -4,12 +4,14 @@
 // write the last cell nor leave column 80 by anything but a character or an absolute move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "doorkit/emu/emulator.h"
 #include "doorkit/render/render.h"
+#include "doorkit/render/terminal_view.h"
 #include "support/pyte_screen.h"
 #include "support/screen_compare.h"
 
@@ -247,6 +249,50 @@ TEST(RenderOnATerminal, NothingWritesTheLastCellOrMovesOnFromColumn80) {
     const std::string_view frame = std::string_view(run.bytes).substr(from, run.cuts[i] - from);
     ASSERT_EQ(CheckPlacement(run.shown[i], frame), "") << "frame " << i;
     from = run.cuts[i];
+  }
+}
+
+// The local view on terminals of other sizes: nothing is written where the terminal has no cell
+// or where writing would wrap or scroll (its last column when it is narrower than the view, its
+// last row's last cell), and a smaller terminal gets the notice on its last row.
+TEST(TerminalView, DrawsOnlyWhereTheTerminalHasRoom) {
+  ScreenMaker maker(5);
+  const doorkit::TerminalSize sizes[] = {{1, 1}, {3, 12}, {24, 80}, {25, 79}, {25, 80}, {40, 120}, {0, 0}};
+  for (const doorkit::TerminalSize size : sizes) {
+    SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.columns));
+    doorkit::TerminalView view;
+    view.Resize(size);
+    const int rows = std::max(size.rows, 1), columns = std::max(size.columns, 1);
+    Screen screen;
+    Screen shown;  // the kit's emulation of what the bytes make
+    for (int frame = 0; frame < 20; ++frame) {
+      screen = maker.ChangedFrom(screen);
+      screen.lineWrap = true;
+      const std::string bytes = view.Draw(screen);
+      Screen walk = shown;
+      doorkit::Emulator emulator(walk);
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0x1b) {  // a whole sequence at once
+          std::size_t end = i + 2;
+          while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+          emulator.Feed(std::string_view(bytes).substr(i, end - i + 1));
+          i = end;
+          continue;
+        }
+        if (c >= 0x20 && c != 0x7F) {
+          const bool lastCell = walk.cursorRow == std::min(rows, 25) && walk.cursorColumn == std::min(columns, 80);
+          ASSERT_FALSE(lastCell) << "frame " << frame;
+          ASSERT_LE(walk.cursorRow, rows) << "frame " << frame;
+          ASSERT_LE(walk.cursorColumn, columns < 80 ? columns - 1 : 80) << "frame " << frame;
+        }
+        emulator.Feed(std::string_view(bytes).substr(i, 1));
+      }
+      shown = walk;
+    }
+    if (rows < 25 && columns > 20) {
+      EXPECT_NE(shown.RowText(rows).find("This terminal is"), std::string::npos);
+    }
   }
 }
 

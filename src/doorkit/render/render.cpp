@@ -20,6 +20,8 @@ constexpr char kAvatarLead = '\x16';    // ^V
 constexpr char kAvatarRepeat = '\x19';  // ^Y
 constexpr int kMaxAvatarRepeat = 255;
 
+constexpr unsigned char kPlainBlank = 0x07;  // grey on black, what SGR 0 and a plain erase give
+
 bool Drawable(unsigned char c) { return c >= 0x20 && c != 0x7F; }
 unsigned char OnTheLine(unsigned char c) { return Drawable(c) ? c : ' '; }
 bool IsLastCell(int row, int column) { return row == kScreenRows && column == kScreenColumns; }
@@ -108,11 +110,16 @@ class Painter {
   Painter(const Screen& shown, const Screen& wanted, Repertoire repertoire, RenderStart start)
       : shown_(&shown), wanted_(&wanted), repertoire_(repertoire), row_(shown.cursorRow),
         column_(shown.cursorColumn), cursorKnown_(start.cursorKnown), attribute_(shown.attribute),
-        attributeKnown_(start.attributeKnown), lineWrap_(shown.lineWrap), widerTerminal_(start.widerTerminal) {}
+        attributeKnown_(start.attributeKnown), lineWrap_(shown.lineWrap), widerTerminal_(start.widerTerminal),
+        smallerTerminal_(start.smallerTerminal) {}
 
   // Whether an erase in `attribute` leaves the terminal as the screen wants it: on a wider
-  // terminal only a black background does, as the erase reaches beyond column 80.
-  bool ErasesCleanlyIn(unsigned char attribute) const { return !widerTerminal_ || (attribute & 0x70) == 0; }
+  // terminal only a black background does, as the erase reaches beyond column 80; on a smaller
+  // one only grey on black, the blanks where it has no room.
+  bool ErasesCleanlyIn(unsigned char attribute) const {
+    if (smallerTerminal_) return attribute == kPlainBlank;
+    return !widerTerminal_ || (attribute & 0x70) == 0;
+  }
 
   const std::string& bytes() const { return out_; }
   std::size_t size() const { return out_.size(); }
@@ -221,7 +228,7 @@ class Painter {
       : shown_(other.shown_), wanted_(other.wanted_), repertoire_(other.repertoire_), row_(other.row_),
         column_(other.column_), cursorKnown_(other.cursorKnown_), wrapPending_(other.wrapPending_),
         attribute_(other.attribute_), attributeKnown_(other.attributeKnown_), lineWrap_(other.lineWrap_),
-        widerTerminal_(other.widerTerminal_),
+        widerTerminal_(other.widerTerminal_), smallerTerminal_(other.smallerTerminal_),
         cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
 
   // Brings the cursor to `column` of the current row to draw there: by a move, or by writing the
@@ -401,6 +408,7 @@ class Painter {
   bool attributeKnown_;
   bool lineWrap_;
   bool widerTerminal_;
+  bool smallerTerminal_;
   bool cleared_ = false;
   Cell clearCell_;
   int rowNumber_ = 1;
@@ -570,7 +578,7 @@ std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire rep
   painter.SetLineWrap(wanted.lineWrap);
   const auto clearedFirst = [&] {
     Painter cleared = painter;
-    cleared.ClearScreen(start.widerTerminal ? 0x07 : CommonBlank(wanted));
+    cleared.ClearScreen(start.widerTerminal || start.smallerTerminal ? kPlainBlank : CommonBlank(wanted));
     return DrawCheapest(cleared, wanted, 1, kScreenRows);
   };
   if (!start.screenKnown) return clearedFirst().bytes();

@@ -27,6 +27,10 @@ struct RenderStart {
   // The terminal has columns beyond 80, which stay blank: writing column 80 does not wrap, so
   // nothing relies on where the cursor goes then, and erases use a black background only.
   bool widerTerminal = false;
+  // The terminal is smaller than the screen, which holds blanks in grey on black where the
+  // terminal has no room: erases make only such blanks, so that no cell out of its room (nor
+  // its last cell) ever needs writing.
+  bool smallerTerminal = false;
 };
 
 // Bytes that change `shown` into `wanted`, cells, cursor and current attribute alike. Rows
