@@ -1,6 +1,8 @@
 #include "cfgtool/menu.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "cfgtool/editor_screens.h"
@@ -19,31 +21,30 @@ constexpr int kBlankedWidth = 76;
 
 void SetColour(unsigned char attribute) { DoorSetColour(attribute & 0x0F, attribute >> 4); }
 
-// The value as the menu shows it: padded to the option's width and cut at the frame. The text
-// goes out as it stands, so a back-quote in it is no colour change; a control character shows
-// as "?" and never reaches the terminal as a code.
-void ShowValue(const MenuOption& option, std::string_view value) {
-  std::string shown(value);
-  if (shown.size() < static_cast<std::size_t>(option.valueWidth)) shown.resize(static_cast<std::size_t>(option.valueWidth), ' ');
-  shown.resize(std::min<std::size_t>(shown.size(), static_cast<std::size_t>(kLastValueColumn - option.column->value + 1)));
+// The value as the menu shows it: padded with spaces over as many columns as a value of its
+// setting may take (a value loaded from the file may be longer than an edit keeps), so a
+// shorter value drawn over a longer one leaves nothing of it; cut at the frame. The text goes
+// out as it stands, so a back-quote in it is no colour change; a control character shows as
+// "?" and never reaches the terminal as a code.
+void ShowValueOf(const MenuOption& option, EditorSettings& settings) {
+  const std::span<char> field = option.field(settings);
+  const std::size_t capacity = field.size() - 1;
+  const std::size_t room = static_cast<std::size_t>(kLastValueColumn - option.column->value + 1);
+  std::string shown(field.data());
+  shown.resize(std::min(std::max({shown.size(), capacity, static_cast<std::size_t>(option.valueWidth)}), room), ' ');
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
   DoorSetCursor(option.row, option.column->value);
   DoorDisplay(shown.data(), static_cast<int>(shown.size()), true);
 }
 
-std::string_view TextOf(std::span<char> buffer) { return buffer.data(); }
-
-void ShowValueOf(const MenuOption& option, EditorSettings& settings) { ShowValue(option, TextOf(option.field(settings))); }
-
 void PrintPadded(std::string_view text, int width) { DoorPrintf("%-*.*s", width, static_cast<int>(text.size()), text.data()); }
 
-// The checks and the derived setting that follow an edit.
-void AfterEdit(char letter, EditorSettings& settings) {
-  if (letter == 'D') {
-    settings.gamesPerDay = LimitedGamesPerDay(settings.gamesPerDay.view());
-    ShowValueOf(MenuOptionOf('D'), settings);
-  } else if (letter == 'G') {
+// The checks and the derived setting that follow an edit; the value is drawn again whole.
+void AfterEdit(const MenuOption& option, EditorSettings& settings) {
+  if (option.letter == 'D') settings.gamesPerDay = LimitedGamesPerDay(settings.gamesPerDay.view());
+  ShowValueOf(option, settings);
+  if (option.letter == 'G') {
     settings.asciiBulletin = DerivedAsciiBulletin(settings.ansiBulletin.view());
     ShowValueOf(MenuOptionOf('H'), settings);
   }
@@ -61,7 +62,7 @@ void EditOption(const MenuOption& option, EditorSettings& settings) {
   const std::string mask(option.mask);
   DoorEditString(field.data(), mask.c_str(), option.row, option.column->value, option.colour, option.colour, ' ',
                  kDoorEditKeepText);
-  AfterEdit(option.letter, settings);
+  AfterEdit(option, settings);
 }
 
 }  // namespace

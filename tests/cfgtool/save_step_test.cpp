@@ -112,6 +112,20 @@ TEST_F(SaveStepTest, LettersInEitherCaseEditAndOtherKeysAreIgnored) {
   EXPECT_NE(written.find("\r\nSysopName Ann `red` O'Neil\r\n"), std::string::npos);
 }
 
+// A value loaded longer than an edit keeps (or than option D allows) is redrawn whole after the
+// edit: nothing of the old value stays on the menu beside the new one.
+TEST_F(SaveStepTest, AnEditedValueLeavesNothingOfTheLongerOneOnTheMenu) {
+  WriteFile("CUBECLMB.CFG", "GamesPerDay 70000\r\nMaximumDoorTime 123456789\r\n");
+  Type(kTitleKey);
+  Type("j\b\b\b\b5\r");
+  Type("d\r");
+  Type("\x1b" "d");  // Alt+D: the run ends with the menu on the screen
+  EXPECT_EQ(Run(), 5);
+  const doorkit::Screen& screen = doorkit::Kit().output.local;
+  EXPECT_EQ(screen.RowText(14).substr(69, 9), "5        ");
+  EXPECT_EQ(screen.RowText(12).substr(28, 9), "40       ");
+}
+
 TEST_F(SaveStepTest, AnActiveCustomFileLineIsRefusedBeforeAnythingIsWritten) {
   const std::string input = Fixture("custom/input.cfg");
   WriteFile("CUBECLMB.CFG", input);

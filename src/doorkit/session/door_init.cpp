@@ -346,8 +346,10 @@ void DoorInit() {
     LogEvent("Option -TELNETSERVER has no effect: the caller's line is not a socket");
   if (!local && !options.silent) ListenForSysopConsole(SysopConsoleName(doorControl.node));
   // The terminal the door runs in is the sysop's only in local mode; a remote caller's sysop
-  // attaches a console of their own.
-  if (local && !options.silent && !Kit().console) InstallConsole(OpenLocalConsole(options.utf8));
+  // attaches a console of their own, except where the door's console window is the view of
+  // every session (Windows).
+  if ((local || LocalConsoleShowsRemoteSessions()) && !options.silent && !Kit().console)
+    InstallConsole(OpenLocalConsole(options.utf8));
   StartSessionTime(secondsLeft);
 
   if (local && doorControl.callerName.empty() && !(doorControl.disableFlags & kDoorDisableNamePrompt)) AskCallerName();
