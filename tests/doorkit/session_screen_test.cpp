@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "doorkit/kit_internal.h"
+#include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
 #include "support/fake_console.h"
 
@@ -113,6 +115,43 @@ TEST_F(SessionScreenTest, AutodetectAsksTheTerminalAndKeepsTheRepliesFromTheProg
     EXPECT_EQ(DoorGetKey(false), 0) << c.firstReply;
     EXPECT_NE(line->sent().find("\x1b[!"), std::string::npos);
   }
+}
+
+// The time-warning box of the game holds the session for eight seconds.
+int warningsShown = 0;
+void SlowWarningBox(const char*) {
+  ++warningsShown;
+  DoorSleep(8000);
+}
+
+TEST_F(SessionScreenTest, ATimeWarningDueDuringTheTerminalCheckComesAfterIt) {
+  // Two minutes left: the warning is due at once. The terminal answers each query in 0.2 s.
+  doorkit::StartSessionTime(120);
+  doorControl.timeMessageHook = SlowWarningBox;
+  warningsShown = 0;
+  line->set_dropWhenDrained(false);
+  line->Type("\x1b[1;1R", 200);
+  line->Type("\x1b[1;2R", 200);
+  ASSERT_EQ(RunSession([] { DoorAutodetect(0); }), -1);
+  EXPECT_TRUE(doorControl.userAnsi);
+  EXPECT_TRUE(doorControl.userUtf8);
+  EXPECT_EQ(warningsShown, 0);
+  DoorGetKey(false);  // the next wait shows it
+  EXPECT_EQ(warningsShown, 1);
+}
+
+TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeAfterTheDoorEndsAreDropped) {
+  // The terminal answers after the check gave up; the door ends meanwhile.
+  doorControl.userAnsi = false;
+  line->set_dropWhenDrained(false);
+  line->Type("\x1b[1;1R", 1800);
+  ASSERT_EQ(RunSession([] { DoorAutodetect(0); }), -1);
+  EXPECT_FALSE(doorControl.userAnsi);
+  EXPECT_EQ(RunSession([] { DoorExit(0, false); }), 0);
+  clock->Advance(5000);  // whatever was still to come has come
+  bool lost = false;
+  std::array<unsigned char, 64> left{};
+  EXPECT_EQ(line->Read(left, lost), 0u) << "a reply was left for whoever reads the line next";
 }
 
 TEST_F(SessionScreenTest, AutodetectInALocalSessionSetsAnsiWithoutAsking) {

@@ -10,6 +10,8 @@ namespace doorkit {
 
 // A start-up failure: the message, after the program's name, on standard error and in the log.
 void ReportStartupError(std::string_view message);
+// A path as the sysop finds it: a relative one with the working directory it lies in.
+std::string Located(std::string_view path);
 
 // Ends the session for a reason of the kit's own: logged, then DoorExit.
 [[noreturn]] void EndSession(int errorlevel, bool hangUp, std::string_view reason);

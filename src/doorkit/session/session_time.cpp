@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "doorkit/scoped_flag.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {
@@ -26,14 +27,6 @@ bool InactivityLimited() { return doorControl.inactivitySeconds > 0 && !Kit().se
 std::int64_t RemainingMs() { return Time().endMs - NowMs(); }
 int MinutesRoundedUp(std::int64_t ms) { return static_cast<int>((ms + kMinuteMs - 1) / kMinuteMs); }
 
-// Marks ServeSession as running for the time of one call, so hooks it calls do not re-enter it.
-class ServingGuard {
- public:
-  ServingGuard() { Kit().session.serving = true; }
-  ~ServingGuard() { Kit().session.serving = false; }
-  ServingGuard(const ServingGuard&) = delete;
-  ServingGuard& operator=(const ServingGuard&) = delete;
-};
 
 void ServeTimeLimit() {
   SessionTime& t = Time();
@@ -98,8 +91,10 @@ void SendTimeMessage(std::string_view text) {
 
 void ServeSession() {
   SessionState& session = Kit().session;
-  if (!session.time.started || session.serving || session.ending) return;
-  ServingGuard guard;
+  // Time warnings due during the terminal check come after it: printed between its probes,
+  // they would move the cursor the check measures.
+  if (!session.time.started || session.serving || session.ending || session.checkingTerminal) return;
+  ScopedFlag serving(session.serving);  // hooks it calls do not re-enter it
   if (TimeLimited()) ServeTimeLimit();
   if (InactivityLimited()) ServeInactivity();
   const int minutesLeft = static_cast<int>(SecondsLeft() / 60);
@@ -111,7 +106,7 @@ void ServeSession() {
 
 std::int32_t MsUntilSessionEvent() {
   const SessionTime& t = Time();
-  if (!t.started || Kit().session.ending) return -1;
+  if (!t.started || Kit().session.ending || Kit().session.checkingTerminal) return -1;
   std::int64_t soonest = -1;
   const auto consider = [&soonest](std::int64_t ms) {
     ms = std::max<std::int64_t>(0, ms);

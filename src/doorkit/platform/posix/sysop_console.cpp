@@ -185,4 +185,6 @@ void StopListeningForSysopConsole() {
   listenerPath.clear();
 }
 
+bool LocalConsoleShowsRemoteSessions() { return false; }
+
 }  // namespace doorkit
