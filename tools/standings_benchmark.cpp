@@ -1,6 +1,11 @@
 // Prints how long the player file's scans take on big files: FindOrCreatePlayer for the caller
-// stored last, and the standings pass of the score board, each beside a plain read of the same
-// file. Run from any directory; it works in a scratch directory of its own.
+// stored last, SavePlayer at the end of the session, and the standings pass of the score board,
+// each beside a plain read of the same file (the page cache warm), as times and as ratios. Each
+// figure is the fastest of several runs. Run from any directory; it works in a scratch directory
+// of its own.
+#include <stdlib.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +65,12 @@ double FindOrCreateMs() {
   return ms;
 }
 
+double SavePlayerMs() {
+  const auto start = Clock::now();
+  standings::SavePlayer();
+  return MsSince(start);
+}
+
 double StandingsPassMs() {
   const auto start = Clock::now();
   auto opened = common::OpenWithRetry(standings::kPlayerFileName, "r+b");
@@ -71,24 +82,36 @@ double StandingsPassMs() {
   return ms;
 }
 
+// The fastest of a few runs: the figure least disturbed by whatever else the machine does.
+double Fastest(double (*measure)()) {
+  double best = measure();
+  for (int run = 1; run < 7; ++run) best = std::min(best, measure());
+  return best;
+}
+
 }  // namespace
 
 int main() {
-  const auto scratch = std::filesystem::temp_directory_path() / "cube-standings-benchmark";
-  std::filesystem::create_directories(scratch);
+  std::string pattern = (std::filesystem::temp_directory_path() / "cube-standings-benchmark-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return 1;
+  const std::filesystem::path scratch = pattern;
   std::filesystem::current_path(scratch);
   const std::string today = standings::TodayString();
 
-  std::printf("%10s %12s %14s %18s %16s\n", "players", "file bytes", "plain read ms", "FindOrCreate ms", "standings ms");
+  std::printf("%9s %11s %8s %14s %14s %14s %14s\n", "players", "file bytes", "read ms", "lookup ms (x)",
+              "save ms (x)", "standings (x)", "end of session");
   for (const long players : {10000L, 100000L, 1000000L}) {
     WritePlayerFile(players, today);
     PlainReadMs();  // the file in the page cache for every measurement alike
-    const double read = PlainReadMs();
-    const double find = FindOrCreateMs();
-    const double pass = StandingsPassMs();
-    std::printf("%10ld %12ld %14.1f %18.1f %16.1f\n", players,
-                static_cast<long>(std::filesystem::file_size(standings::kPlayerFileName)), read, find, pass);
+    const double read = Fastest(PlainReadMs);
+    const double find = Fastest(FindOrCreateMs);
+    const double save = Fastest(SavePlayerMs);
+    const double pass = Fastest(StandingsPassMs);
+    std::printf("%9ld %11ld %8.2f %8.2f (%.2f) %8.3f (%.2f) %8.2f (%.2f) %8.2f (%.2f)\n", players,
+                static_cast<long>(std::filesystem::file_size(standings::kPlayerFileName)), read, find, find / read, save,
+                save / read, pass, pass / read, save + pass, (save + pass) / read);
   }
+  std::puts("(x): the time as a multiple of the plain read; end of session: SavePlayer and the standings pass");
   std::filesystem::current_path(std::filesystem::temp_directory_path());
   std::filesystem::remove_all(scratch);
   return 0;

@@ -84,6 +84,11 @@ class LockedSharedFile final : public SharedFile {
     DoorNoteFileClosed(this);
     return file_->Close();
   }
+  std::optional<FileIdentity> Identity() override {
+    FileIdentity identity;
+    if (!file_->Identify(identity.volume, identity.file)) return std::nullopt;
+    return identity;
+  }
   bool ReplaceWhole(std::string_view contents) override {
     lookahead_.reset();
     int error = 0;

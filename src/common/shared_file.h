@@ -5,7 +5,9 @@
 // regard to case inside the directory; a new file gets the spelling asked for, with mode 0666
 // less the umask. Text modes ("wt", "rt") store each line break as CR LF.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace common {
@@ -16,6 +18,15 @@ enum class OpenError {
   kDenied,    // still held by another node when the retries ran out
   kOther,     // anything else: permissions, a bad mode or path
   kExists,    // an exclusive creation ("x" mode) found the file there
+};
+
+// Which file an open has (device and inode, or volume and file index). Two opens of one file
+// have the same; a file deleted and made again may get the old one's, so what a later open
+// finds in it is still to be checked.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
 class SharedFile {
@@ -45,6 +56,8 @@ class SharedFile {
   // mix. This open then holds the new file, locked, at its start; an open that waited for the
   // old one opens the new one. False, the old file kept and the reason noted, on failure.
   virtual bool ReplaceWhole(std::string_view contents) = 0;
+  // The file's identity; nothing when the system cannot tell.
+  virtual std::optional<FileIdentity> Identity() = 0;
 
 };
 

@@ -16,6 +16,7 @@
 #include "hooks/hooks.h"
 #include "standings/player_record.h"
 #include "standings/standings.h"
+#include "standings/standings_table.h"
 
 namespace game {
 namespace {
@@ -52,7 +53,10 @@ void ShowUserCount() {
   }
   const int users = *counted;
   DoorSetCursor(1, 1);
-  DoorPrintf("`bright blue`Total Users : %d    Sysop : %s", users, doorControl.sysopFullName.c_str());
+  DoorPrintf("`bright blue`Total Users : %d    Sysop : ", users);
+  // The name as text: a back-quote in it is no colour change, a control character no code.
+  const std::string sysop = standings::ShownName(doorControl.sysopFullName.view());
+  DoorDisplay(sysop.data(), static_cast<int>(sysop.size()), true);
   DoorGetKey(true);
 }
 

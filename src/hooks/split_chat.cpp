@@ -3,6 +3,8 @@
 // sysop's Escape ends it and the screen of before comes back.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "common/colours.h"
 #include "doorkit/door.h"
@@ -46,14 +48,25 @@ ChatState chat;
 ChatHalf& Current() { return chat.halves[static_cast<std::size_t>(chat.current)]; }
 const HalfLayout& CurrentLayout() { return kLayout[static_cast<std::size_t>(chat.current)]; }
 
+// A name goes out as text: a back-quote in it is no colour change, and a control character
+// shows as "?" rather than reaching either screen as a code.
+void ShowName(std::string_view name) {
+  std::string shown(name);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  DoorDisplay(shown.data(), static_cast<int>(shown.size()), true);
+}
+
 void DrawFrame() {
   DoorSetAttrib(kLayout[kCaller].colour);
   DoorClearScreen();
   DoorSetCursor(kHeaderRow, 1);
   DoorSetColour(common::kWhite, common::kBlue);
   DoorClearLine();
-  DoorPrintf(" Top : `bright cyan on blue`%s    `bright white on blue`Bottom : `bright red on blue`%s",
-             doorControl.callerName.c_str(), doorControl.sysopFullName.c_str());
+  DoorPrintf(" Top : `bright cyan on blue`");
+  ShowName(doorControl.callerName.view());
+  DoorPrintf("    `bright white on blue`Bottom : `bright red on blue`");
+  ShowName(doorControl.sysopFullName.view());
   DoorSetCursor(1, 1);
   DoorSetAttrib(kLayout[kCaller].colour);
 }

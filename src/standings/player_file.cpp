@@ -15,11 +15,31 @@ PlayerRecord currentPlayer;
 
 namespace {
 
+// Where FindOrCreatePlayer left the caller's record, so that SavePlayer writes it back without
+// a scan while the player file is still that file.
+struct PlayerPlace {
+  std::optional<common::FileIdentity> file;
+  long index = 0;
+};
+std::optional<PlayerPlace> currentPlace;
+
+
 int16_t Clamp16(long games) { return static_cast<int16_t>(std::clamp<long>(games, INT16_MIN, INT16_MAX)); }
 
 bool WriteRecordAt(common::SharedFile& file, long index, const PlayerRecord& record) {
   const PlayerRecordBytes bytes = EncodePlayerRecord(record);
   return file.Seek(PlayerReader::OffsetOf(index)) && file.Write(bytes.data(), bytes.size());
+}
+
+// Writes the caller's record where it was found, if it is still there: the same file, the same
+// name at that place.
+bool WriteWhereFound(common::SharedFile& file) {
+  if (!currentPlace || !currentPlace->file || file.Identity() != currentPlace->file) return false;
+  PlayerRecordBytes bytes{};
+  if (!file.Seek(PlayerReader::OffsetOf(currentPlace->index)) || file.Read(bytes.data(), bytes.size()) != bytes.size() ||
+      !RecordNameMatches(bytes.data(), currentPlayer.playerName.view()))
+    return false;
+  return WriteRecordAt(file, currentPlace->index, currentPlayer);
 }
 
 PlayerRecord HeaderRecord(std::string_view today) {
@@ -51,8 +71,9 @@ void FindOrCreatePlayer() {
   PlayerRecord record;
   bool found = false;
   // Record 0 is the header, never a player, whatever the caller's name.
+  const std::string_view caller = doorControl.callerName.view();
   while (const unsigned char* bytes = reader.NextBytes())
-    if (reader.LastIndex() > 0 && NamesMatch(NameOf(bytes), doorControl.callerName.view())) {
+    if (reader.LastIndex() > 0 && RecordNameMatches(bytes, caller)) {
       PlayerRecordBytes copy;
       std::copy_n(bytes, kPlayerRecordSize, copy.begin());
       record = DecodePlayerRecord(copy);
@@ -60,6 +81,7 @@ void FindOrCreatePlayer() {
       break;
     }
 
+  currentPlace = PlayerPlace{file->Identity(), found ? reader.LastIndex() : std::max(reader.LastIndex() + 1, 1L)};
   if (found) {
     currentPlayer = record;
     currentPlayer.gamesLeft = GamesAfterAllowance(record, today, gamesPerDay);
@@ -91,9 +113,15 @@ void SavePlayer() {
   // month's file holds no record of the player.
   if (!opened && opened.error == common::OpenError::kNotFound) return;
   if (!opened) common::FatalFileError(kPlayerFileName);
+  if (WriteWhereFound(*opened.file)) {
+    opened.file->Close();
+    return;
+  }
+  opened.file->Seek(0);
   PlayerReader reader(*opened.file);
+  const std::string_view player = currentPlayer.playerName.view();
   while (const unsigned char* bytes = reader.NextBytes())
-    if (reader.LastIndex() > 0 && NamesMatch(NameOf(bytes), currentPlayer.playerName.view())) {
+    if (reader.LastIndex() > 0 && RecordNameMatches(bytes, player)) {
       WriteRecordAt(*opened.file, reader.LastIndex(), currentPlayer);
       break;
     }

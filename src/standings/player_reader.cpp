@@ -11,9 +11,11 @@ constexpr std::size_t kRecordsPerBlock = 1024;
 PlayerReader::PlayerReader(common::SharedFile& file)
     : file_(file), block_(kRecordsPerBlock * kPlayerRecordSize), nextIndex_(file.Tell() / static_cast<long>(kPlayerRecordSize)) {}
 
-const unsigned char* PlayerReader::NextBytes() {
-  if (filled_ - used_ < kPlayerRecordSize && !atEnd_) {
-    // Keep the part of a record left over and fill the block behind it.
+const unsigned char* PlayerReader::NextAfterRefill() {
+  if (!atEnd_) {
+    // Keep the part of a record left over and fill the block behind it; the record given last
+    // is kept aside first (once per block, not once per record).
+    if (used_ >= kPlayerRecordSize) std::copy_n(block_.data() + used_ - kPlayerRecordSize, kPlayerRecordSize, last_.begin());
     const std::size_t left = filled_ - used_;
     std::memmove(block_.data(), block_.data() + used_, left);
     used_ = 0;
@@ -27,11 +29,12 @@ const unsigned char* PlayerReader::NextBytes() {
       filled_ += got;
     }
   }
-  if (filled_ - used_ < kPlayerRecordSize) return nullptr;
-  const unsigned char* record = block_.data() + used_;
-  used_ += kPlayerRecordSize;
-  ++nextIndex_;
-  return record;
+  if (filled_ - used_ < kPlayerRecordSize) {
+    // The record given last is where it was, unless the block was refilled (it is in last_).
+    if (given_ && used_ >= kPlayerRecordSize) std::copy_n(block_.data() + used_ - kPlayerRecordSize, kPlayerRecordSize, last_.begin());
+    return nullptr;
+  }
+  return NextBytes();
 }
 
 }  // namespace standings

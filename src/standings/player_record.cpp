@@ -16,6 +16,8 @@ constexpr std::size_t kMoneyOffset = 55, kGamesLeftOffset = 59, kBetsLostOffset 
 static_assert(kNameOffset + kNameWidth == kDateOffset && kDateOffset + kDateWidth == kMoneyOffset &&
               kMoneyOffset + 4 == kGamesLeftOffset && kGamesLeftOffset + 2 == kBetsLostOffset &&
               kBetsLostOffset + 2 == kBetsWonOffset && kBetsWonOffset + 2 == kPlayerRecordSize);
+// MoneyOf and RecordNameMatches (in the header) read their fields by themselves.
+static_assert(kMoneyOffset == 55 && kNameOffset == 0 && kNameWidth == 40);
 }  // namespace
 
 PlayerRecordBytes EncodePlayerRecord(const PlayerRecord& record) {
@@ -44,9 +46,6 @@ std::string_view NameOf(const unsigned char* record) {
   return common::GetText(std::span(record, kPlayerRecordSize), kNameOffset, kNameWidth);
 }
 
-int32_t MoneyOf(const unsigned char* record) {
-  return common::GetInt32(std::span(record, kPlayerRecordSize), kMoneyOffset);
-}
 
 std::string DateString(const std::tm& date) {
   char text[40];
@@ -79,5 +78,10 @@ int DayOf(std::string_view date) { return TwoDigits(date, 3); }
 std::string_view MonthOf(std::string_view date) { return date.substr(0, 2); }
 
 bool NamesMatch(std::string_view a, std::string_view b) { return doorkit::EqualsIgnoringCase(a, b); }
+
+bool RecordNameMatchesWhole(const unsigned char* record, std::string_view name) {
+  if (name.size() >= kNameWidth) return NamesMatch(NameOf(record), name);
+  return NamesMatch(std::string_view(reinterpret_cast<const char*>(record), name.size()), name);
+}
 
 }  // namespace standings

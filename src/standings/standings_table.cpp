@@ -24,11 +24,7 @@ bool Ahead(const FixedText<40>& a, const FixedText<40>& b) {
   return !a.empty() && b.empty();
 }
 
-// An entry can change places 1-10 only if it would stand ahead of place 10.
-bool Enters(const StandingsTable& table, uint32_t money) {
-  const FixedText<40>& tenth = table.places[kPlaces - 2];
-  return tenth.empty() || money > SortKey(tenth);
-}
+
 
 }  // namespace
 
@@ -56,15 +52,26 @@ std::string StandingLine(const StandingsTable& table, int place) {
 StandingsTable BuildStandings(common::SharedFile& file, bool countZeroMoney, PlayerRecord* lastRecord) {
   StandingsTable table;
   PlayerReader reader(file);
-  PlayerRecordBytes last;
-  bool any = false;
+  // An entry can change places 1-10 only if it would stand ahead of place 10: more money than
+  // its player, or any money (0 too) while the place is empty. Kept as a number, not read back
+  // from the place's text for every record.
+  bool tenthEmpty = true;
+  uint64_t tenthMoney = 0;
   while (const unsigned char* record = reader.NextBytes()) {
     const auto money = static_cast<uint32_t>(MoneyOf(record));
-    if ((money != 0 || countZeroMoney) && Enters(table, money)) AddStanding(table, money, NameOf(record));
-    std::copy_n(record, kPlayerRecordSize, last.begin());
-    any = true;
+    if ((money == 0 && !countZeroMoney) || (!tenthEmpty && money <= tenthMoney)) continue;
+    AddStanding(table, money, NameOf(record));
+    const FixedText<40>& tenth = table.places[kPlaces - 2];
+    tenthEmpty = tenth.empty();
+    tenthMoney = SortKey(tenth);
   }
-  if (any && lastRecord != nullptr) *lastRecord = DecodePlayerRecord(last);
+  if (lastRecord != nullptr && reader.LastIndex() >= 0) {
+    if (const unsigned char* last = reader.LastBytes()) {
+      PlayerRecordBytes bytes;
+      std::copy_n(last, kPlayerRecordSize, bytes.begin());
+      *lastRecord = DecodePlayerRecord(bytes);
+    }
+  }
   return table;
 }
 

@@ -182,10 +182,11 @@ TEST_P(CallerWaitTest, ACallerLostWhileTheDoorWaitsForAnotherNodesFileEndsItAtOn
   std::printf("%s: a caller lost during the lock wait ended the door in %.0f ms\n", NameOf(GetParam()), ms);
 }
 
-// Output without end, to a caller who reads none of it.
+// Output without end, to a caller who reads none of it: bytes for the caller alone, so that
+// the door spends its time on the line and not on drawing.
 void OutputForEver() {
-  const std::string text(1000, 'x');
-  for (;;) DoorPrintf("%s\r\n", text.c_str());
+  const std::string text(4096, 'x');
+  for (;;) DoorDisplay(text.data(), static_cast<int>(text.size()), false);
 }
 
 TEST_P(CallerWaitTest, ACallerWhoReadsNothingCannotKeepTheDoorFromItsLimitsOrSignals) {

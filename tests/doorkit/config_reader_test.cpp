@@ -60,7 +60,12 @@ TEST_F(ConfigReaderTest, ANamedFileThatCannotBeOpenedEndsTheProgramWhileAMissing
   doorControl.configFileName = "C:\\BBS\\MISSING.CFG";
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunSession(DoorReadConfig), 1);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to access configuration file."), std::string::npos);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("Unable to access configuration file."), std::string::npos);
+  // The file, where it was looked for and why it could not be read, for the sysop.
+  EXPECT_NE(error.find("MISSING.CFG in " + std::filesystem::current_path().string() + ": No such file or directory"),
+            std::string::npos)
+      << error;
 
   doorControl.configFileName = "door.cfg";
   EXPECT_EQ(RunSession(DoorReadConfig), -1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,29 @@ TEST_F(SessionScreenTest, TheStatusLineShowsTheCallerOrTheTitleInRows24And25Only
   EXPECT_EQ(untouched, doorkit::Screen{});
 }
 
+TEST_F(SessionScreenTest, TheStatusLineCountsAStartedMinuteAsTheTimeWarningsDo) {
+  struct Case {
+    std::int64_t secondsLeft;
+    std::int64_t elapsedMs;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {30 * 60, 0, "Time left:  30 min"},     {30 * 60, 900, "Time left:  30 min"},
+      {30 * 60, 60000, "Time left:  29 min"}, {30 * 60, 120001, "Time left:  28 min"},
+      {2 * 60 + 1, 1000, "Time left:   2 min"}, {2 * 60, 59999, "Time left:   2 min"},
+      {60, 59999, "Time left:   1 min"},    {0, 0, "Time left:   0 min"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    doorkit::StartSessionTime(c.secondsLeft);
+    clock->Advance(c.elapsedMs);
+    doorkit::Screen view;
+    doorkit::DrawStatusLine(view);
+    EXPECT_EQ(view.RowText(25).substr(1, 18), c.shown) << c.secondsLeft << " s, " << c.elapsedMs << " ms later";
+  }
+}
+
 TEST_F(SessionScreenTest, AutodetectAsksTheTerminalAndKeepsTheRepliesFromTheProgram) {
   struct Case {
     const char* firstReply;   // to the RIP and cursor queries
@@ -116,26 +140,41 @@ TEST_F(SessionScreenTest, AutodetectAsksTheTerminalAndKeepsTheRepliesFromTheProg
   }
 }
 
-// A caller with little time left: the minutes-left warning would come during the check, move
-// the cursor between its queries and spoil the UTF-8 probe. It comes after the check instead.
-TEST_F(SessionScreenTest, AWarningDueAtTheStartWaitsUntilTheTerminalCheckIsDone) {
-  static std::vector<std::string> texts;
-  texts.clear();
-  doorControl.timeMessageHook = [](const char* text) {
-    texts.emplace_back(text);
-    DoorPrintf("\r\n%s\r\n", text);  // as a box would, it moves the cursor
-  };
+// The time-warning box of the game holds the session for eight seconds.
+int warningsShown = 0;
+void SlowWarningBox(const char*) {
+  ++warningsShown;
+  DoorSleep(8000);
+}
+
+TEST_F(SessionScreenTest, ATimeWarningDueDuringTheTerminalCheckComesAfterIt) {
+  // Two minutes left: the warning is due at once. The terminal answers each query in 0.2 s.
+  doorkit::StartSessionTime(120);
+  doorControl.timeMessageHook = SlowWarningBox;
+  warningsShown = 0;
+  line->set_dropWhenDrained(false);
+  line->Type("\x1b[1;1R", 200);
+  line->Type("\x1b[1;2R", 200);
+  ASSERT_EQ(RunSession([] { DoorAutodetect(0); }), -1);
+  EXPECT_TRUE(doorControl.userAnsi);
+  EXPECT_TRUE(doorControl.userUtf8);
+  EXPECT_EQ(warningsShown, 0);
+  DoorGetKey(false);  // the next wait shows it
+  EXPECT_EQ(warningsShown, 1);
+}
+
+TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeAfterTheDoorEndsAreDropped) {
+  // The terminal answers after the check gave up; the door ends meanwhile.
   doorControl.userAnsi = false;
   line->set_dropWhenDrained(false);
-  doorkit::StartSessionTime(2 * 60);
-  line->Type("\x1b[1;1R", 50);
-  line->Type("\x1b[1;2R", 50);
+  line->Type("\x1b[1;1R", 1800);
   ASSERT_EQ(RunSession([] { DoorAutodetect(0); }), -1);
-  EXPECT_TRUE(doorControl.userUtf8);
-  EXPECT_TRUE(texts.empty());
-  DoorKernel();
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_NE(texts[0].find("You only have 2 minute(s) remaining"), std::string::npos) << texts[0];
+  EXPECT_FALSE(doorControl.userAnsi);
+  EXPECT_EQ(RunSession([] { DoorExit(0, false); }), 0);
+  clock->Advance(5000);  // whatever was still to come has come
+  bool lost = false;
+  std::array<unsigned char, 64> left{};
+  EXPECT_EQ(line->Read(left, lost), 0u) << "a reply was left for whoever reads the line next";
 }
 
 TEST_F(SessionScreenTest, AutodetectInALocalSessionSetsAnsiWithoutAsking) {

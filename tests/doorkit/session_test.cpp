@@ -324,13 +324,28 @@ TEST_F(SessionTest, ControlCharactersInACallersNameReachTheLogAsSpaces) {
   EXPECT_EQ(log.find_first_of("\x1b\x07\r"), std::string::npos);
 }
 
+TEST_F(SessionTest, ADropFileThatNamesNoCallerIsRefused) {
+  // DOOR32.SYS: comm type, handle, rate, BBS, user record, real name, alias, security, minutes.
+  for (const char* name : {"", "   "}) {
+    TearDown();
+    SetUp();
+    Write("DOOR32.SYS", std::string("2\n0\n38400\nA BBS\n7\n") + name + "\n" + name + "\n10\n30\n1\n1\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Start({"-D", (dir_ / "DOOR32.SYS").string()}), 1) << "'" << name << "'";
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("names no caller"), std::string::npos) << error;
+    EXPECT_NE(Log().find("names no caller"), std::string::npos);
+  }
+}
+
 TEST_F(SessionTest, AMissingOrDamagedDropFileEndsTheDoorWithErrorlevelOneAndAMessage) {
   struct Case {
     std::string drop;  // -D
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"nowhere", "No drop file found in nowhere"},
+      {"nowhere", "No drop file found at nowhere in "},
+      {".", "No drop file found in . in "},
       {CUBE_TEST_DATA_DIR "/dropfiles/damaged/DOOR.SYS", "at least 20 lines were expected"},
       {CUBE_TEST_DATA_DIR "/dropfiles/damaged/DOOR32.SYS", "the file is empty"},
       {CUBE_TEST_DATA_DIR "/dropfiles/damaged/DORINFO1.DEF", "binary data"},

@@ -85,6 +85,15 @@ TEST_F(DoorSessionTest, TildeShowsTheUserCount) {
   }
 }
 
+// The sysop's name is text there: no colour change from a back-quote, no code from an escape.
+TEST_F(DoorSessionTest, TheUserCountShowsTheSysopsNameAsText) {
+  doorControl.sysopFullName = "Jo `red` \x1b[2J";
+  std::ofstream("CB-USER.DAT", std::ios::binary) << std::string(65, '\0');
+  TypeKeys("~x");
+  EXPECT_EQ(RunSession(game::ShowTitle), -1);
+  EXPECT_EQ(Count("Total Users : 0    Sysop : Jo `red` ?[2J"), 1);
+}
+
 TEST_F(DoorSessionTest, AnyOtherKeyLeavesTheTitle) {
   TypeKeys("x");
   EXPECT_EQ(RunSession(game::ShowTitle), -1);

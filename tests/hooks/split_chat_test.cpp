@@ -142,6 +142,18 @@ TEST_F(SplitChatTest, HeaderLongerThanTheRowRunsOnIntoTheNextRow) {
   EXPECT_TRUE(ShowsText(LocalScreen(), 13, 1, "abcdefghijklmn", kSysopNameColour));
 }
 
+// The names are text: a back-quote is no colour change and an escape code reaches neither
+// screen as a code.
+TEST_F(SplitChatTest, NamesInTheHeaderAreShownAsTheyAreWritten) {
+  doorControl.callerName = "Bob `bright yellow on red` X";
+  doorControl.sysopFullName = "Sam\x1b[2J";
+  StartChat(0);
+  EXPECT_EQ(RunUntilHangUp(1000), 1);
+  EXPECT_TRUE(ShowsText(LocalScreen(), 12, 8, "Bob `bright yellow on red` X", kCallerNameColour));
+  EXPECT_TRUE(ShowsText(LocalScreen(), 12, 49, "Sam?[2J", kSysopNameColour));
+  EXPECT_TRUE(SameCells(CallerScreen(), LocalScreen(), 23));
+}
+
 TEST_F(SplitChatTest, TheSysopsEscapePutsTheScreenBackAndTheNextChatStartsEmpty) {
   DrawSomeScreen();
   const doorkit::Screen before = LocalScreen();

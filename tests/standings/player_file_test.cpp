@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "doorkit/emu/emulator.h"
 #include "standings/screens.h"
 #include "standings_fixture.h"
@@ -82,6 +84,25 @@ TEST_F(PlayerFileTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
     WriteFile("CB-USER.DAT", c.stored);
     EXPECT_EQ(Arrive("Bob"), -1);
     EXPECT_EQ(ReadFile("CB-USER.DAT"), c.after) << c.stored.size();
+  }
+}
+
+TEST_F(PlayerFileTest, SaveWritesWhereTheRecordWasFoundOrFindsItWhereTheFileNowHasIt) {
+  const std::string header = Record("", " 1- 1-2027");
+  for (const bool replaced : {false, true}) {
+    WriteFile("CB-USER.DAT", header + Record("Ann", " 1- 1-2027", 7) + Record("Bob", " 1- 1-2027", 9, 3));
+    ASSERT_EQ(Arrive("Bob"), -1);
+    currentPlayer.totalMoney = 500;
+    // Meanwhile the file was made anew (a restore, a reset on another node), Bob now first.
+    if (replaced) {
+      WriteFile("CB-USER.NEW", header + Record("Bob", " 1- 1-2027", 9, 3) + Record("Ann", " 1- 1-2027", 7));
+      std::filesystem::rename("CB-USER.NEW", "CB-USER.DAT");
+    }
+    EXPECT_EQ(RunSession([] { SavePlayer(); }), -1);
+    const std::string bob = Record("Bob", " 1- 1-2027", 500, currentPlayer.gamesLeft);
+    EXPECT_EQ(ReadFile("CB-USER.DAT"), replaced ? header + bob + Record("Ann", " 1- 1-2027", 7)
+                                                : header + Record("Ann", " 1- 1-2027", 7) + bob)
+        << replaced;
   }
 }
 

@@ -36,7 +36,10 @@ void DoorReadConfig() {
   }
   if (!text) {
     if (!named) return;
-    doorkit::ReportStartupError("Unable to access configuration file.");
+    const std::string path = doorkit::ResolveFileName(name);
+    std::string why = doorkit::WhyUnreadable(path);
+    if (why.empty()) why = "not a plain file of at most " + std::to_string(kMostConfigBytes) + " bytes";
+    doorkit::ReportStartupError("Unable to access configuration file. (" + doorkit::Located(path) + ": " + why + ")");
     DoorExit(1, false);
   }
   session.configRead = true;

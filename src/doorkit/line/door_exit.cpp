@@ -77,6 +77,7 @@ void DoorExit(int errorlevel, bool hangUp) {
     kit.input.exiting = true;
     doorkit::FlushOutput();
     doorkit::SendRestBeforeExit();
+    doorkit::DropLateReplies();
     if (hangUp && kit.line) {
       kit.line->HangUp();
       doorkit::AskBbsToHangUp();

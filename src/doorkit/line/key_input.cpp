@@ -8,6 +8,7 @@
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_internal.h"
 #include "doorkit/line/line_service.h"
+#include "doorkit/scoped_flag.h"
 #include "doorkit/output/caller_frames.h"
 #include "doorkit/platform/console_link.h"
 #include "doorkit/platform/end_requests.h"
@@ -92,15 +93,6 @@ void Serve() {
   FlushOutput();
 }
 
-// Marks the wait for room as under way for the time of one call: output made while it serves
-// the session (a time warning, a chat) is kept without waiting again.
-class RoomWaitGuard {
- public:
-  RoomWaitGuard() { Kit().input.waitingForRoom = true; }
-  ~RoomWaitGuard() { Kit().input.waitingForRoom = false; }
-  RoomWaitGuard(const RoomWaitGuard&) = delete;
-  RoomWaitGuard& operator=(const RoomWaitGuard&) = delete;
-};
 
 void LogHeldFiles(std::string_view paths) { LogEvent("Fault: a key wait began with shared files held open: " + std::string(paths)); }
 
@@ -130,10 +122,27 @@ void SetHeldFileHandler(HeldFileHandler handler) { heldFileHandler = handler ? h
 
 void ServeLine() { Serve(); }
 
+void DropLateReplies() {
+  // Enough for a terminal that answers slowly; a query it never answers costs no more.
+  constexpr std::int64_t kMostWaitMs = 1000;
+  auto& kit = Kit();
+  if (!kit.line || kit.input.carrierLost) return;
+  const std::int64_t deadline = kit.clock->MonotonicMs() + kMostWaitMs;
+  while (CallerReplies().cursorReports < kit.input.cursorQueries && !kit.input.lineGone &&
+         PendingEndRequest() == EndRequest::kNone) {
+    const std::int64_t left = deadline - kit.clock->MonotonicMs();
+    if (left <= 0) return;
+    WaitForInput(static_cast<std::int32_t>(left));
+    ReadCaller(kit, kit.clock->MonotonicMs());
+  }
+}
+
 void WaitForRoom() {
   auto& kit = Kit();
   if (kit.input.waitingForRoom || kit.input.exiting) return;
-  RoomWaitGuard guard;
+  // Output made while the session is served (a time warning, a chat) is kept without waiting
+  // again.
+  ScopedFlag waiting(kit.input.waitingForRoom);
   while (kit.line && kit.line->Unsent() > kMostUnsentOutput / 2) {
     Serve();
     WaitForInput(-1);
@@ -207,6 +216,7 @@ std::optional<CursorPosition> QueryCursorPosition(int timeoutMs) {
   auto& kit = Kit();
   if (!kit.line) return std::nullopt;
   const int before = CallerReplies().cursorReports;
+  ++kit.input.cursorQueries;
   SendTerminalQuery("\x1b[6n");
   const std::int64_t deadline = kit.clock->MonotonicMs() + std::max(timeoutMs, 0);
   for (;;) {

@@ -26,5 +26,8 @@ void ServeStalledOutput();
 std::int32_t MsUntilOutputGivenUp();
 // What the line still keeps goes out before the door ends, while the caller takes it.
 void SendRestBeforeExit();
+// Replies to the terminal check still due are read and dropped before the door ends, so that
+// they never reach the BBS or the shell after it as typed text.
+void DropLateReplies();
 
 }  // namespace doorkit

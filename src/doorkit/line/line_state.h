@@ -25,6 +25,7 @@ struct LineState {
   std::int64_t outputStalledSinceMs = -1;
   bool waitingForRoom = false;  // the program waits for the line to take its output
   bool carrierLost = false;     // the session ends because the caller is gone
+  int cursorQueries = 0;        // cursor position queries sent to the caller's terminal
 
   TerminalView localView;  // what the local console shows now, fitted to its terminal
 

@@ -29,4 +29,8 @@ WaitHandle SysopConsoleListener();
 std::unique_ptr<Console> AcceptSysopConsole();
 void StopListeningForSysopConsole();
 
+// Whether the terminal the door runs in is the sysop's view of a remote caller's session too:
+// on Windows the door's console window is; elsewhere the sysop attaches a console of their own.
+bool LocalConsoleShowsRemoteSessions();
+
 }  // namespace doorkit

@@ -27,6 +27,10 @@ std::vector<DirectoryEntry> ListRegularFiles(const std::string& directory);
 // Returns `path` itself when nothing matches, so that a new file gets the spelling asked for.
 std::string ResolveFileName(std::string_view path);
 
+// The system's reason why the file cannot be read now ("No such file or directory",
+// "Permission denied", "Is a directory"), or empty when it can.
+std::string WhyUnreadable(const std::string& path);
+
 // Removes a file's name; false when nothing was removed.
 bool RemoveFile(const std::string& path);
 

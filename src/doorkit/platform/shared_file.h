@@ -55,6 +55,9 @@ class LockedFile {
   // old file kept as it was, when the new one cannot be made.
   bool ReplaceWhole(std::string_view bytes, int& error, const char*& step);
   const std::string& path() const { return path_; }
+  // The file's identity on its system (device and inode, volume and file index), to know it
+  // again in a later open. False when the system cannot tell.
+  bool Identify(std::uint64_t& volume, std::uint64_t& file);
 
  private:
   enum class Direction { kNone, kReading, kWriting };

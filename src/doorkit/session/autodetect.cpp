@@ -3,6 +3,7 @@
 #include <string>
 
 #include "doorkit/line/line_service.h"
+#include "doorkit/scoped_flag.h"
 #include "doorkit/session/session_internal.h"
 
 namespace {
@@ -56,8 +57,9 @@ void DoorAutodetect(uint32_t) {
     doorControl.userAnsi = true;
     return;
   }
-  Kit().session.checkingTerminal = true;
-  DetectTerminal();
-  Kit().session.checkingTerminal = false;
+  {
+    ScopedFlag checking(Kit().session.checkingTerminal);
+    DetectTerminal();
+  }
   NoteCallerWindow();
 }

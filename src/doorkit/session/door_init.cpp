@@ -101,7 +101,10 @@ std::optional<DropFileInfo> ReadDropFile(bool nodeGiven) {
   const auto found = FindDropFile(nodeGiven, lookedIn);
   if (!found) {
     if (session.options.userName) return std::nullopt;  // the command line names the caller
-    ReportStartupError("No drop file found in " + lookedIn + " (use -D to name it, or -L for local mode)");
+    // A directory is looked in; a file named is looked for at its path.
+    const bool directory = IsDirectory(lookedIn);
+    ReportStartupError(std::string(directory ? "No drop file found in " : "No drop file found at ") + Located(lookedIn) +
+                       " (use -D to name it, or -L for local mode)");
     DoorExit(1, false);
   }
   const auto bytes = ReadFileBytes(found->path, kMostDropFileBytes);
@@ -306,6 +309,12 @@ void DoorInit() {
   }
   ApplyConfiguration();
   ApplyCommandLine();
+  // A remote caller without a name would play on the record of whoever else has none (the
+  // sysop's name stands in for an empty one).
+  if (!local && drop && doorControl.callerName.view().find_first_not_of(" \t") == std::string_view::npos) {
+    ReportStartupError("The drop file " + Located(session.dropFilePath) + " names no caller: the caller's name is empty");
+    DoorExit(1, false);
+  }
   doorControl.localMode = local;
   if (local) doorControl.userAnsi = true;
 
@@ -337,8 +346,10 @@ void DoorInit() {
     LogEvent("Option -TELNETSERVER has no effect: the caller's line is not a socket");
   if (!local && !options.silent) ListenForSysopConsole(SysopConsoleName(doorControl.node));
   // The terminal the door runs in is the sysop's only in local mode; a remote caller's sysop
-  // attaches a console of their own.
-  if (local && !options.silent && !Kit().console) InstallConsole(OpenLocalConsole(options.utf8));
+  // attaches a console of their own, except where the door's console window is the view of
+  // every session (Windows).
+  if ((local || LocalConsoleShowsRemoteSessions()) && !options.silent && !Kit().console)
+    InstallConsole(OpenLocalConsole(options.utf8));
   StartSessionTime(secondsLeft);
 
   if (local && doorControl.callerName.empty() && !(doorControl.disableFlags & kDoorDisableNamePrompt)) AskCallerName();

@@ -58,6 +58,12 @@ void WriteForSysop(std::string_view message) {
 
 }  // namespace
 
+std::string Located(std::string_view path) {
+  const bool absolute = path.starts_with('/') || path.starts_with('\\') || (path.size() > 1 && path[1] == ':');
+  const auto directory = absolute ? std::nullopt : CurrentDirectory();
+  return directory ? std::string(path) + " in " + *directory : std::string(path);
+}
+
 void ReportStartupError(std::string_view message) {
   WriteForSysop(message);
   LogEvent(message);

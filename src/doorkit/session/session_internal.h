@@ -10,6 +10,8 @@ namespace doorkit {
 
 // A start-up failure: the message, after the program's name, on standard error and in the log.
 void ReportStartupError(std::string_view message);
+// A path as the sysop finds it: a relative one with the working directory it lies in.
+std::string Located(std::string_view path);
 
 // Ends the session for a reason of the kit's own: logged, then DoorExit.
 [[noreturn]] void EndSession(int errorlevel, bool hangUp, std::string_view reason);
@@ -22,6 +24,9 @@ void StartLog();
 void StartSessionTime(std::int64_t secondsLeft);
 // Seconds of the caller's time left now (never negative).
 std::int64_t SecondsLeft();
+// Minutes of the caller's time left now, a started minute counted whole, as the time
+// warnings count them: 30 for 29:59 left, 1 for the last minute.
+int MinutesLeft();
 // Gives the caller `minutes` more (or fewer, when negative) minutes.
 void AdjustTimeLeft(int minutes);
 

@@ -67,7 +67,7 @@ struct SessionState {
   bool inChat = false;
   bool inShell = false;      // the sysop's shell runs (idle time does not count meanwhile)
   bool ending = false;       // the door is on its way out
-  bool checkingTerminal = false;  // DoorAutodetect runs: warnings wait until its replies are in
+  bool checkingTerminal = false;  // the terminal check runs: nothing else may go to the caller
   bool encodingFromDropFile = false;  // the drop file said UTF-8 or CP437
   int callerColumns = 0;     // the caller's screen, where the drop file says (0: not said)
   int callerRows = 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "doorkit/scoped_flag.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {
@@ -24,19 +25,8 @@ bool TimeLimited() { return !(doorControl.disableFlags & kDoorDisableTimeLimit);
 bool InactivityLimited() { return doorControl.inactivitySeconds > 0 && !Kit().session.inShell; }
 
 std::int64_t RemainingMs() { return Time().endMs - NowMs(); }
-// A warning drawn during the terminal check would move the cursor between its queries and be
-// drawn before the program knows what the terminal shows: it waits until the check is done.
-bool MayWarn() { return !Kit().session.checkingTerminal; }
 int MinutesRoundedUp(std::int64_t ms) { return static_cast<int>((ms + kMinuteMs - 1) / kMinuteMs); }
 
-// Marks ServeSession as running for the time of one call, so hooks it calls do not re-enter it.
-class ServingGuard {
- public:
-  ServingGuard() { Kit().session.serving = true; }
-  ~ServingGuard() { Kit().session.serving = false; }
-  ServingGuard(const ServingGuard&) = delete;
-  ServingGuard& operator=(const ServingGuard&) = delete;
-};
 
 void ServeTimeLimit() {
   SessionTime& t = Time();
@@ -45,7 +35,7 @@ void ServeTimeLimit() {
     SendTimeMessage(kTimeUp);
     EndSession(3, false, "Time used up");
   }
-  if (MayWarn() && t.nextWarningMinute >= 1 && remaining <= t.nextWarningMinute * kMinuteMs) {
+  if (t.nextWarningMinute >= 1 && remaining <= t.nextWarningMinute * kMinuteMs) {
     const int minutes = std::min(t.nextWarningMinute, MinutesRoundedUp(remaining));
     t.nextWarningMinute = minutes - 1;
     char text[96];
@@ -62,7 +52,7 @@ void ServeInactivity() {
     SendTimeMessage(kInactivityEnd);
     EndSession(4, true, "Inactivity");
   }
-  if (MayWarn() && !t.inactivityWarned && idle >= std::max<std::int64_t>(0, limit - kInactivityWarningMs)) {
+  if (!t.inactivityWarned && idle >= std::max<std::int64_t>(0, limit - kInactivityWarningMs)) {
     t.inactivityWarned = true;
     SendTimeMessage(kInactivityWarning);
   }
@@ -84,6 +74,11 @@ std::int64_t SecondsLeft() {
   return std::max<std::int64_t>(0, RemainingMs() / 1000);
 }
 
+int MinutesLeft() {
+  if (!Time().started) return 0;
+  return MinutesRoundedUp(std::max<std::int64_t>(0, RemainingMs()));
+}
+
 void AdjustTimeLeft(int minutes) {
   SessionTime& t = Time();
   const std::int64_t now = NowMs();
@@ -101,11 +96,13 @@ void SendTimeMessage(std::string_view text) {
 
 void ServeSession() {
   SessionState& session = Kit().session;
-  if (!session.time.started || session.serving || session.ending) return;
-  ServingGuard guard;
+  // Time warnings due during the terminal check come after it: printed between its probes,
+  // they would move the cursor the check measures.
+  if (!session.time.started || session.serving || session.ending || session.checkingTerminal) return;
+  ScopedFlag serving(session.serving);  // hooks it calls do not re-enter it
   if (TimeLimited()) ServeTimeLimit();
   if (InactivityLimited()) ServeInactivity();
-  const int minutesLeft = static_cast<int>(SecondsLeft() / 60);
+  const int minutesLeft = MinutesLeft();
   if (minutesLeft != session.time.shownMinutesLeft) {
     session.time.shownMinutesLeft = minutesLeft;
     if (doorControl.statusLineOn) LocalScreenChanged();
@@ -114,7 +111,7 @@ void ServeSession() {
 
 std::int32_t MsUntilSessionEvent() {
   const SessionTime& t = Time();
-  if (!t.started || Kit().session.ending) return -1;
+  if (!t.started || Kit().session.ending || Kit().session.checkingTerminal) return -1;
   std::int64_t soonest = -1;
   const auto consider = [&soonest](std::int64_t ms) {
     ms = std::max<std::int64_t>(0, ms);
@@ -123,13 +120,13 @@ std::int32_t MsUntilSessionEvent() {
   if (TimeLimited()) {
     const std::int64_t remaining = RemainingMs();
     consider(remaining);
-    if (MayWarn() && t.nextWarningMinute >= 1) consider(remaining - t.nextWarningMinute * kMinuteMs);
-    if (doorControl.statusLineOn) consider(remaining % kMinuteMs + 1);
+    if (t.nextWarningMinute >= 1) consider(remaining - t.nextWarningMinute * kMinuteMs);
+    if (doorControl.statusLineOn && remaining > 0) consider((remaining - 1) % kMinuteMs + 1);  // the shown minute ends
   }
   if (InactivityLimited()) {
     const std::int64_t limit = std::int64_t{doorControl.inactivitySeconds} * 1000;
     const std::int64_t idle = NowMs() - t.lastKeyMs;
-    if (MayWarn() && !t.inactivityWarned) consider(limit - kInactivityWarningMs - idle);
+    if (!t.inactivityWarned) consider(limit - kInactivityWarningMs - idle);
     consider(limit - idle);
   }
   return static_cast<std::int32_t>(std::min<std::int64_t>(soonest, 0x7FFFFFFF));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "doorkit/platform/posix/descriptor_io.h"
 
@@ -57,6 +58,14 @@ std::vector<DirectoryEntry> ListRegularFiles(const std::string& directory) {
   }
   ::closedir(dir);
   return entries;
+}
+
+std::string WhyUnreadable(const std::string& path) {
+  if (IsDirectory(path)) return std::strerror(EISDIR);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  return "";
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -61,6 +61,14 @@ const char* StreamMode(const FileAccess& access) {
 
 }  // namespace
 
+bool LockedFile::Identify(std::uint64_t& volume, std::uint64_t& file) {
+  struct stat st {};
+  if (!stream_ || ::fstat(::fileno(stream_), &st) != 0) return false;
+  volume = static_cast<std::uint64_t>(st.st_dev);
+  file = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
 long LockedFile::Size() {
   if (!stream_) return -1;
   Flush();  // so that the size counts what this open has written

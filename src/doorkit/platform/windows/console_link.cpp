@@ -17,5 +17,6 @@ bool ListeningForSysopConsole() { return false; }
 WaitHandle SysopConsoleListener() { return kNoWaitHandle; }
 std::unique_ptr<Console> AcceptSysopConsole() { return nullptr; }
 void StopListeningForSysopConsole() {}
+bool LocalConsoleShowsRemoteSessions() { return true; }
 
 }  // namespace doorkit

@@ -54,7 +54,12 @@ class ConsoleWindow final : public Console {
  public:
   ConsoleWindow(HANDLE input, HANDLE output) : input_(input), output_(output), emulator_(view_) {}
 
+  ~ConsoleWindow() override {
+    if (shell_) ::CloseHandle(shell_);
+  }
+
   std::size_t ReadKeys(std::span<unsigned char> into) override {
+    if (shell_) return 0;  // the shell's keys
     while (pending_.size() < into.size()) {
       DWORD waiting = 0;
       if (!::GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) break;
@@ -75,6 +80,7 @@ class ConsoleWindow final : public Console {
 
   void Write(std::string_view bytes) override {
     emulator_.Feed(bytes);
+    if (shell_) return;  // the shell's window until it ends; the view is drawn whole after
     CONSOLE_SCREEN_BUFFER_INFO window{};
     if (!::GetConsoleScreenBufferInfo(output_, &window)) return;
     std::array<CHAR_INFO, kScreenRows * kScreenColumns> cells{};
@@ -89,7 +95,26 @@ class ConsoleWindow final : public Console {
                                               static_cast<SHORT>(top + view_.cursorRow - 1)});
   }
 
-  WaitHandle InputHandle() const override { return reinterpret_cast<WaitHandle>(input_); }
+  // While the shell runs, waits end when it does.
+  WaitHandle InputHandle() const override { return reinterpret_cast<WaitHandle>(shell_ ? shell_ : input_); }
+
+  // For a remote caller the sysop's shell runs in the window while the door goes on serving
+  // the caller (in local mode the kit runs it and waits).
+  bool CanRunShell() const override { return true; }
+  void StartShell() override {
+    if (shell_) return;
+    LendConsoleToShell();
+    shell_ = StartShellProcess();
+    if (!shell_) TakeConsoleBack();
+  }
+  bool ShellRunning() override {
+    if (!shell_) return false;
+    if (::WaitForSingleObject(shell_, 0) == WAIT_TIMEOUT) return true;
+    ::CloseHandle(shell_);
+    shell_ = nullptr;
+    TakeConsoleBack();
+    return false;
+  }
 
  private:
   HANDLE input_;
@@ -97,6 +122,7 @@ class ConsoleWindow final : public Console {
   std::string pending_;  // key bytes read from the console and not yet taken
   Screen view_;          // what the console shows
   Emulator emulator_;
+  HANDLE shell_ = nullptr;  // the sysop's shell while it runs for a remote caller
 };
 
 }  // namespace

@@ -15,6 +15,9 @@ std::unique_ptr<Console> MakeConsoleWindow(HANDLE input, HANDLE output);
 
 // Clears the console window (before the sysop's shell).
 void ClearConsoleWindow();
+// Clears the window and starts the sysop's shell (%COMSPEC%, else cmd.exe) in it: the
+// process's handle, or null when it cannot be started.
+HANDLE StartShellProcess();
 
 // Puts the console in the mode it had before the door (for the sysop's shell), and back into
 // the door's own after.

@@ -1,5 +1,9 @@
 #include "doorkit/platform/files.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "doorkit/platform/windows/win32.h"
 
 namespace doorkit {
@@ -69,6 +73,14 @@ std::vector<DirectoryEntry> ListRegularFiles(const std::string& directory) {
 
 // The file system matches names without regard to case itself.
 std::string ResolveFileName(std::string_view path) { return std::string(path); }
+
+std::string WhyUnreadable(const std::string& path) {
+  if (IsDirectory(path)) return std::strerror(EISDIR);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::strerror(errno);
+  std::fclose(file);
+  return "";
+}
 
 bool RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 

@@ -41,6 +41,14 @@ bool DeletePending(const std::string& path) {
 
 }  // namespace
 
+bool LockedFile::Identify(std::uint64_t& volume, std::uint64_t& file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!stream_ || !::GetFileInformationByHandle(Handle(::_get_osfhandle(::_fileno(stream_))), &information)) return false;
+  volume = information.dwVolumeSerialNumber;
+  file = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  return true;
+}
+
 long LockedFile::Size() {
   if (!stream_) return -1;
   Flush();  // so that the size counts what this open has written

@@ -5,7 +5,7 @@
 
 namespace doorkit {
 
-bool RunShellProcess() {
+HANDLE StartShellProcess() {
   ClearConsoleWindow();
   const std::string shell = EnvironmentValue("COMSPEC").value_or("cmd.exe");
   std::string command = "\"" + shell + "\"";
@@ -14,10 +14,16 @@ bool RunShellProcess() {
   PROCESS_INFORMATION process{};
   // The shell shares the console; the caller's line is kept from it (not inheritable).
   if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  ::WaitForSingleObject(process.hProcess, INFINITE);
+    return nullptr;
   ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  return process.hProcess;
+}
+
+bool RunShellProcess() {
+  const HANDLE shell = StartShellProcess();
+  if (!shell) return false;
+  ::WaitForSingleObject(shell, INFINITE);
+  ::CloseHandle(shell);
   return true;
 }
 
