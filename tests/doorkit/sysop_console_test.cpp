@@ -241,6 +241,29 @@ TEST_F(SysopConsole, OneDoorPerSocketAndStaleSocketsAreReplaced) {
   ::unlink(path_.c_str());
 }
 
+TEST_F(SysopConsole, ASecondDoorOnTheNodeLeavesTheFirstDoorsConsoleAlone) {
+  // The first door listens, in a process of its own; the second (this one) starts on its node.
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t first = ::fork();
+  if (first == 0) {
+    if (!doorkit::ListenForSysopConsole(path_)) ::_exit(2);
+    [[maybe_unused]] const ssize_t told = ::write(ready[1], "r", 1);
+    char byte;
+    [[maybe_unused]] const ssize_t waited = ::read(done[0], &byte, 1);
+    // No connection came: the second door did not knock, which would have read as a console.
+    ::_exit(doorkit::AcceptSysopConsole() == nullptr ? 0 : 3);
+  }
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  EXPECT_FALSE(doorkit::ListenForSysopConsole(path_));
+  ASSERT_EQ(::write(done[1], "d", 1), 1);
+  EXPECT_EQ(WaitForChild(first, 5), 0);
+  for (const int descriptor : {ready[0], ready[1], done[0], done[1]}) ::close(descriptor);
+  ::unlink(path_.c_str());
+}
+
 TEST_F(SysopConsole, OnlyTheDoorsOwnUserAttachesAndTheConsoleOnlyTrustsItsOwnUsersDoor) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   // The door refuses a console of another user, even through a socket opened to everybody.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -105,6 +106,19 @@ class SocketConsole final : public Console {
 
 int listener = -1;
 std::string listenerPath;
+int listenerLock = -1;
+
+// A door that listens on `path` holds a lock on `path`.lock for as long as it listens: another
+// door on the node sees it so, without connecting, which the listening door would take for a
+// sysop console. True when another door holds it; otherwise `lock` holds it now (or is -1 when
+// no lock file can be had, and the connection probe decides).
+bool AnotherDoorListens(const std::string& path, int& lock) {
+  lock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) == 0) return false;
+  ::close(lock);
+  lock = -1;
+  return true;
+}
 
 bool SameUser(int descriptor) {
   ucred peer{};
@@ -144,7 +158,9 @@ bool ListenForSysopConsole(const std::string& path) {
     LogEvent("Sysop console: the socket name " + path + " is too long");
     return false;
   }
-  if (!ClaimPath(path, address)) {
+  int lock = -1;
+  if (AnotherDoorListens(path, lock) || !ClaimPath(path, address)) {
+    if (lock >= 0) ::close(lock);
     LogEvent("Sysop console: " + path + " is in use or not a socket");
     return false;
   }
@@ -155,9 +171,11 @@ bool ListenForSysopConsole(const std::string& path) {
   if (!bound || ::listen(descriptor, 2) != 0) {
     LogEvent("Sysop console: cannot listen on " + path + ": " + std::strerror(errno));
     if (descriptor >= 0) ::close(descriptor);
+    if (lock >= 0) ::close(lock);
     return false;
   }
   listener = descriptor;
+  listenerLock = lock;
   listenerPath = path;
   return true;
 }
@@ -181,7 +199,8 @@ void StopListeningForSysopConsole() {
   if (listener < 0) return;
   ::close(listener);
   ::unlink(listenerPath.c_str());
-  listener = -1;
+  if (listenerLock >= 0) ::close(listenerLock);  // the file stays: a door starting now may hold it
+  listener = listenerLock = -1;
   listenerPath.clear();
 }
 
