@@ -89,6 +89,29 @@ TEST_F(SessionScreenTest, TheStatusLineShowsTheCallerOrTheTitleInRows24And25Only
   EXPECT_EQ(untouched, doorkit::Screen{});
 }
 
+TEST_F(SessionScreenTest, TheStatusLineCountsAStartedMinuteAsTheTimeWarningsDo) {
+  struct Case {
+    std::int64_t secondsLeft;
+    std::int64_t elapsedMs;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {30 * 60, 0, "Time left:  30 min"},     {30 * 60, 900, "Time left:  30 min"},
+      {30 * 60, 60000, "Time left:  29 min"}, {30 * 60, 120001, "Time left:  28 min"},
+      {2 * 60 + 1, 1000, "Time left:   2 min"}, {2 * 60, 59999, "Time left:   2 min"},
+      {60, 59999, "Time left:   1 min"},    {0, 0, "Time left:   0 min"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    doorkit::StartSessionTime(c.secondsLeft);
+    clock->Advance(c.elapsedMs);
+    doorkit::Screen view;
+    doorkit::DrawStatusLine(view);
+    EXPECT_EQ(view.RowText(25).substr(1, 18), c.shown) << c.secondsLeft << " s, " << c.elapsedMs << " ms later";
+  }
+}
+
 TEST_F(SessionScreenTest, AutodetectAsksTheTerminalAndKeepsTheRepliesFromTheProgram) {
   struct Case {
     const char* firstReply;   // to the RIP and cursor queries

@@ -24,6 +24,9 @@ void StartLog();
 void StartSessionTime(std::int64_t secondsLeft);
 // Seconds of the caller's time left now (never negative).
 std::int64_t SecondsLeft();
+// Minutes of the caller's time left now, a started minute counted whole, as the time
+// warnings count them: 30 for 29:59 left, 1 for the last minute.
+int MinutesLeft();
 // Gives the caller `minutes` more (or fewer, when negative) minutes.
 void AdjustTimeLeft(int minutes);
 

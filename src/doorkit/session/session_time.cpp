@@ -74,6 +74,11 @@ std::int64_t SecondsLeft() {
   return std::max<std::int64_t>(0, RemainingMs() / 1000);
 }
 
+int MinutesLeft() {
+  if (!Time().started) return 0;
+  return MinutesRoundedUp(std::max<std::int64_t>(0, RemainingMs()));
+}
+
 void AdjustTimeLeft(int minutes) {
   SessionTime& t = Time();
   const std::int64_t now = NowMs();
@@ -97,7 +102,7 @@ void ServeSession() {
   ScopedFlag serving(session.serving);  // hooks it calls do not re-enter it
   if (TimeLimited()) ServeTimeLimit();
   if (InactivityLimited()) ServeInactivity();
-  const int minutesLeft = static_cast<int>(SecondsLeft() / 60);
+  const int minutesLeft = MinutesLeft();
   if (minutesLeft != session.time.shownMinutesLeft) {
     session.time.shownMinutesLeft = minutesLeft;
     if (doorControl.statusLineOn) LocalScreenChanged();
@@ -116,7 +121,7 @@ std::int32_t MsUntilSessionEvent() {
     const std::int64_t remaining = RemainingMs();
     consider(remaining);
     if (t.nextWarningMinute >= 1) consider(remaining - t.nextWarningMinute * kMinuteMs);
-    if (doorControl.statusLineOn) consider(remaining % kMinuteMs + 1);
+    if (doorControl.statusLineOn && remaining > 0) consider((remaining - 1) % kMinuteMs + 1);  // the shown minute ends
   }
   if (InactivityLimited()) {
     const std::int64_t limit = std::int64_t{doorControl.inactivitySeconds} * 1000;

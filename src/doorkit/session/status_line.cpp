@@ -32,8 +32,8 @@ void DrawStatusLine(Screen& view) {
   std::snprintf(row24, sizeof row24, " %-35.35s  %-25.25s  Node %d", doorControl.callerName.c_str(),
                 doorControl.callerLocation.c_str(), doorControl.node);
   const char* line = doorControl.localMode ? "Local" : (doorControl.userUtf8 ? "UTF-8" : "CP437");
-  std::snprintf(row25, sizeof row25, " Time left: %3lld min   Security: %-5d  %-5s  %-4s   F2: keys", 
-                static_cast<long long>(SecondsLeft() / 60), doorControl.securityLevel, line,
+  std::snprintf(row25, sizeof row25, " Time left: %3d min   Security: %-5d  %-5s  %-4s   F2: keys", 
+                MinutesLeft(), doorControl.securityLevel, line,
                 doorControl.userRip ? "RIP" : (doorControl.userAvatar ? "AVT" : (doorControl.userAnsi ? "ANSI" : "TTY")));
   PutRow(view, 24, row24, kStatusAttribute);
   PutRow(view, 25, row25, kStatusAttribute);
