@@ -63,10 +63,23 @@ void ReadConsole(KitState& kit, std::int64_t now) {
   Enqueue(kit.input.localDecoder.Expire(now), true);
 }
 
+struct HeldFile {
+  const void* file;
+  std::string path;
+};
+std::vector<HeldFile>& HeldFiles() {
+  static std::vector<HeldFile> files;
+  return files;
+}
+
 // Local keys go to the sysop's hot keys first, one at a time: a hot key may run a chat or a
 // shell that reads keys itself, and the keys behind it keep their order.
 void OfferLocalKeys() {
   LineState& state = Kit().input;
+  // A chat or a shell started while the program holds a shared file (DoorKernel in a wait for
+  // another node's file) would keep every other node waiting on it: the keys wait for the next
+  // wait of the program, when it holds none.
+  if (!HeldFiles().empty()) return;
   while (auto event = state.localPending.Pop())
     if (!HandleSysopKey(event->key)) Kit().input.keys.Push(*event);
 }
@@ -98,14 +111,6 @@ void LogHeldFiles(std::string_view paths) { LogEvent("Fault: a key wait began wi
 
 HeldFileHandler heldFileHandler = LogHeldFiles;
 
-struct HeldFile {
-  const void* file;
-  std::string path;
-};
-std::vector<HeldFile>& HeldFiles() {
-  static std::vector<HeldFile> files;
-  return files;
-}
 
 void CheckNoFileHeld() {
   if (HeldFiles().empty()) return;
