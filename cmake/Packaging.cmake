@@ -17,4 +17,6 @@ set(CPACK_PACKAGE_CONTACT "Cubeclimber sysops <sysop@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The programs as a sysop runs them: without their debugging symbols.
+set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -14,6 +14,7 @@
 #include "doorkit/ascii_text.h"
 #include "doorkit/door.h"
 #include "doorkit/door_system.h"
+#include "hooks/hooks.h"
 
 namespace cfgtool {
 namespace {
@@ -46,6 +47,11 @@ void MakeConfigFileIfMissing(std::string_view path) {
 void PrepareDoorControl(const char* configPath) {
   doorControl.programName = "Cubeclimber Configuration Module";
   doorControl.forceLocal = true;
+  // The sysop's shell gets a cleared screen and gives the menu back as it was; the chat key
+  // does nothing, as there is no caller to chat with.
+  doorControl.beforeShellHook = hooks::ShellSaveHook;
+  doorControl.afterShellHook = hooks::ShellRestoreHook;
+  doorControl.chatKey = 0;
   doorControl.configReader = DoorReadConfig;
   doorControl.configFileName = configPath;
   doorControl.configKeywordHook = ReadEditorKeyword;

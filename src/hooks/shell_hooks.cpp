@@ -17,7 +17,13 @@ std::array<unsigned char, kDoorScreenBufferSize> shellBuffer;
 void ShellSaveHook() {
   DoorSaveScreen(shellBuffer.data());
   DoorSetColour(common::kBrightRed, common::kBlack);
-  DoorClearScreen();
+  if (doorControl.userAnsi || doorControl.userAvatar) {
+    DoorClearScreen();
+  } else {
+    // A terminal without cursor codes (the ANSI question still open) cannot be given its
+    // screen back afterwards: it keeps what it shows, and the wait message starts a new line.
+    DoorPrintf("\r\n");
+  }
 }
 
 void ShellRestoreHook() { DoorRestoreScreen(shellBuffer.data()); }

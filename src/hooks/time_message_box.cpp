@@ -50,6 +50,15 @@ constexpr int kSavedCursorRow = 4000, kSavedCursorColumn = 4001, kSavedAttribute
 // The cursor and colour come back with the covered rectangle, so that whatever the box
 // interrupted (a bet being typed, a chat, a pop-up) goes on where it was.
 void TimeMessageBox(const char* text) {
+  if (!doorControl.userAnsi && !doorControl.userAvatar) {
+    // A terminal without cursor codes (the ANSI question is still open) cannot have a box put
+    // over its screen and taken away again: the kit's text comes as lines of their own.
+    const std::string_view lines = text ? text : "";
+    DoorDisplay("\a", 1, false);
+    DoorDisplay(lines.data(), static_cast<int>(lines.size()), true);
+    DoorSleep(kShownMs);
+    return;
+  }
   const std::string prepared = PreparedText(text ? text : "");
   unsigned char saved[kDoorScreenBufferSize];
   DoorSaveScreen(saved);

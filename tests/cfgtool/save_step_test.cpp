@@ -126,6 +126,22 @@ TEST_F(SaveStepTest, AnEditedValueLeavesNothingOfTheLongerOneOnTheMenu) {
   EXPECT_EQ(screen.RowText(12).substr(28, 9), "40       ");
 }
 
+// The sysop's keys in CBCFG: the shell gets a cleared screen and gives the menu back as it
+// was; the chat key does nothing, as there is no caller to chat with.
+TEST_F(SaveStepTest, TheShellAndChatKeysLeaveTheMenuAsItWas) {
+  Type(kTitleKey);
+  console->Type("\x1bj", 100);  // Alt+J (a test has no terminal for the shell itself)
+  console->Type("\x1b" "c", 1000);  // Alt+C
+  console->Type("\x1b" "d", 300);   // Alt+D: the run ends with the menu on the screen
+  EXPECT_EQ(Run(), 5);
+  const doorkit::Screen& screen = doorkit::Kit().output.local;
+  EXPECT_EQ(screen.RowText(21).substr(2, 62), "Enter Letter of option to change or Enter Q to Save and Quit. ");
+  EXPECT_EQ(screen.RowText(7).substr(2, 16), "A. BBS Directory");
+  EXPECT_FALSE(ScreenShows("system prompt"));
+  EXPECT_FALSE(ScreenShows("Thank you"));
+  EXPECT_FALSE(ScreenShows("Chat mode"));
+}
+
 TEST_F(SaveStepTest, AnActiveCustomFileLineIsRefusedBeforeAnythingIsWritten) {
   const std::string input = Fixture("custom/input.cfg");
   WriteFile("CUBECLMB.CFG", input);

@@ -212,6 +212,25 @@ TEST_F(SessionTest, ChatRunsTheHookWithChatActiveAndTheKitsChatWhenTheHookLeaves
   EXPECT_FALSE(sawActive);
 }
 
+TEST_F(SessionTest, TheSysopsKeysWaitWhileTheProgramHoldsASharedFile) {
+  static int chats;
+  chats = 0;
+  doorControl.chatHook = [] {
+    ++chats;
+    doorControl.chatActive = false;
+  };
+  ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "5"}), -1);
+  AttachConsole().Type("\x1b" "c", 10);
+  clock->Advance(100);
+  const int file = 0;
+  DoorNoteFileOpen(&file, "CB-USER.DAT");  // as while another node's lock is waited for
+  DoorKernel();
+  EXPECT_EQ(chats, 0) << "a chat began with CB-USER.DAT held";
+  DoorNoteFileClosed(&file);
+  DoorGetKey(false);
+  EXPECT_EQ(chats, 1);
+}
+
 TEST_F(SessionTest, TheTimeLimitSwitchedOffLeavesTheCallerInTheDoor) {
   Write("door.cfg", "InactivityTimeout 0\n");
   ASSERT_EQ(Start({"-USERNAME", "Jane", "-TIMELEFT", "1"}), -1);

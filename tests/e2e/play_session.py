@@ -183,6 +183,11 @@ def run(mode, program):
             play(door, mode, scratch, caller)
         finally:
             door.stop()
+        # The door checks at every key wait that it holds no shared file, and logs a fault if so.
+        log_path = os.path.join(scratch, "DOOR.LOG")
+        log = open(log_path, encoding="latin-1").read() if os.path.exists(log_path) else ""
+        if "Fault:" in log:
+            raise SystemExit("the door held a shared file over a key wait:\n" + log)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 

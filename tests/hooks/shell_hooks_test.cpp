@@ -35,4 +35,20 @@ TEST_F(ShellHooksTest, TheCallerSeesTheWaitMessageOnBlackThenTheScreenOfBefore) 
   EXPECT_TRUE(SameScreen(LocalScreen(), before));
 }
 
+// A terminal without cursor codes (the ANSI question still open) cannot be given its screen
+// back after the shell: it keeps what it shows, and the kit's texts follow on lines below.
+TEST_F(ShellHooksTest, APlainTerminalKeepsItsScreenAndGetsTheTextsBelow) {
+  doorControl.userAnsi = false;
+  doorControl.userAvatar = false;
+  DoorPrintf("Does your communications program support ANSI graphics? (Y/N) : ");
+  line->ClearSent();
+  console->RunShellsFor(5000);
+  Sysop("\x1b" "j", 10);
+  Caller("k", 8000);
+  EXPECT_EQ(RunUntilKey('k'), -1);
+  EXPECT_EQ(console->shellsRun(), 1);
+  EXPECT_EQ(line->sent().find('\f'), std::string::npos);
+  EXPECT_EQ(line->sent().find("\r\nThe sysop has gone to the system prompt"), 0u);
+}
+
 }  // namespace

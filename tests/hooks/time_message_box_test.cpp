@@ -97,6 +97,17 @@ TEST_F(TimeMessageBoxTest, EachKitTextIsShownWithoutItsLineBreaksAndShortOnesInd
   }
 }
 
+// A caller with neither ANSI nor AVATAR (as at the ANSI question) cannot be shown a box in
+// place: the text comes as lines of their own, with the bell, and no frame characters.
+TEST_F(TimeMessageBoxTest, APlainTerminalGetsTheTextAsALine) {
+  doorControl.userAnsi = false;
+  doorControl.userAvatar = false;
+  line->ClearSent();
+  const std::string text = Framed(kInactivityWarning);
+  EXPECT_EQ(RunSession([&] { hooks::TimeMessageBox(text.c_str()); }), -1);
+  EXPECT_EQ(line->sent(), "\a" + text);
+}
+
 // Through the kit's own inactivity clock: the warning box eats eight of the ten seconds of
 // warning, a key typed meanwhile still keeps the caller on line, a later warning reads as the
 // first, and the end of the limit shows its box before the door ends with errorlevel 4.

@@ -82,11 +82,24 @@ void ReadConsole(KitState& kit, std::int64_t now) {
   Enqueue(kit.input.localDecoder.Expire(now), true);
 }
 
+struct HeldFile {
+  const void* file;
+  std::string path;
+};
+std::vector<HeldFile>& HeldFiles() {
+  static std::vector<HeldFile> files;
+  return files;
+}
+
 // Local keys go to the sysop's hot keys first, one at a time: a hot key may run a chat or a
 // shell that reads keys itself, and the keys behind it keep their order. A key for the program
 // that finds no room (the caller's keys fill the queue) waits, and so do the program's keys
 // behind it, in order; the sysop's hot keys among them are served at once.
 void OfferLocalKeys() {
+  // A chat or a shell started while the program holds a shared file (DoorKernel in a wait for
+  // another node's file) would keep every other node waiting on it: the keys wait for the next
+  // wait of the program, when it holds none.
+  if (!HeldFiles().empty()) return;
   KeyQueue& pending = Kit().input.localPending;
   std::size_t waiting = 0;  // the first keys of `pending`, for the program, find no room
   while (waiting < pending.size()) {
@@ -128,14 +141,6 @@ void LogHeldFiles(std::string_view paths) { LogEvent("Fault: a key wait began wi
 
 HeldFileHandler heldFileHandler = LogHeldFiles;
 
-struct HeldFile {
-  const void* file;
-  std::string path;
-};
-std::vector<HeldFile>& HeldFiles() {
-  static std::vector<HeldFile> files;
-  return files;
-}
 
 void CheckNoFileHeld() {
   if (HeldFiles().empty()) return;
