@@ -153,6 +153,7 @@ void PrintHelp() {
 
 void DoorParseCommandLine(int argc, char** argv) {
   using namespace doorkit;
+  OpenClosedStandardStreams();
   CommandLineOptions& options = Kit().session.options;
   for (int i = 1; i < argc; ++i) {
     const std::string typed = argv[i];

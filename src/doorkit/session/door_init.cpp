@@ -294,6 +294,7 @@ std::string SysopConsoleName(int node) { return "door" + std::to_string(node) + 
 
 void DoorInit() {
   using namespace doorkit;
+  OpenClosedStandardStreams();  // for a program that parses no command line
   SessionState& session = Kit().session;
   const CommandLineOptions& options = session.options;
 
