@@ -81,6 +81,13 @@ TEST_F(CommandLineTest, NamesJoinTheFollowingWordsUpToTheNextOptionWithinTheirLi
   EXPECT_EQ(Options().bbsName, "The Dice Den");
   EXPECT_EQ(Options().node, 3);
 
+  // Given in UTF-8, they are kept in CP437 as the name prompt keeps them; CP437 stays as it is.
+  doorControl = DoorControl();
+  ASSERT_EQ(Parse({"-USERNAME", "Al", "\xc3\x9c", "-LOCATION", "K\xc3\xb6ln", "-BBSNAME", "Caf\x82"}), -1);
+  EXPECT_EQ(Options().userName, "Al \x9a");
+  EXPECT_EQ(Options().location, "K\x94ln");
+  EXPECT_EQ(Options().bbsName, "Caf\x82");
+
   doorControl = DoorControl();
   const std::string word(30, 'x');
   ASSERT_EQ(Parse({"-USERNAME", word, word, "-LOCATION", word, "-BBSNAME", word, word}), -1);

@@ -126,6 +126,18 @@ TEST_F(KeyInput, CallersBytesBecomeKeysAsTheProgramExpects) {
   EXPECT_EQ(doorkit::CallerReplies().cursorRow, 12);
 }
 
+TEST_F(KeyInput, AUtf8CallersCharactersArriveAsOneCp437KeyEachAndACp437CallersAsTheyAre) {
+  // Grüße, then a sequence an arrow key cuts off, then a cut-off sequence before a letter.
+  const std::string typed = "Gr\xc3\xbc\xc3\x9f" "e\xc3\x1b[A\xe2\x94z";
+  for (const bool utf8 : {true, false}) {
+    TearDown();
+    SetUp();
+    doorControl.userUtf8 = utf8;
+    line->Type(typed);
+    EXPECT_EQ(KeysUntilHangUp(), utf8 ? "Gr\x81\xe1" "e\x1b[Az" : typed) << utf8;
+  }
+}
+
 TEST_F(KeyInput, LoneEscapeFromTheCallerArrivesAfterTheGap) {
   doorkit::SetEscapeGap(50);
   line->Type("\x1b");

@@ -62,7 +62,8 @@ TEST(LocalKeyDecoder, DecodesWhatTerminalsSend) {
 TEST(LocalKeyDecoder, TurnsUtf8TextIntoCp437) {
   EXPECT_EQ(DecodeAll("\xc3\xa9", true), (std::vector<DoorKey>{0x82}));      // é
   EXPECT_EQ(DecodeAll("\xe2\x94\x80", true), (std::vector<DoorKey>{0xC4}));  // ─
-  EXPECT_EQ(DecodeAll("\xe2\x82\xacx", true), (std::vector<DoorKey>{'x'}));  // € is not in CP437
+  EXPECT_EQ(DecodeAll("\xe2\x82\xacx", true), (std::vector<DoorKey>{'?', 'x'}));  // € is not in CP437
+  EXPECT_EQ(DecodeAll("\xc3\x1b[A", true), (std::vector<DoorKey>{doorkey::kUp}));  // cut off by an arrow
   EXPECT_EQ(DecodeAll("\xa9\xc3z", true), (std::vector<DoorKey>{'z'}));      // stray and cut-off bytes
 }
 

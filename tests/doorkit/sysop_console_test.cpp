@@ -170,7 +170,7 @@ class ConsoleShell : public SysopConsole {
   static std::string Runs() { return std::to_string(Count(FileText(ranPath()), "ran")); }
 
   // The real console in a child process: its keyboard a pipe (returned), its screen a file.
-  int StartConsoleProcess() {
+  int StartConsoleProcess(const char* locale = nullptr) {
     screenPath_ = directory_ + "/screen";
     int keys[2];
     EXPECT_EQ(::pipe(keys), 0);
@@ -180,6 +180,7 @@ class ConsoleShell : public SysopConsole {
       ::dup2(keys[0], STDIN_FILENO);
       const int screen = ::open(screenPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(screen, STDOUT_FILENO);
+      if (locale) ::setenv("LC_ALL", locale, 1);
       ::_exit(doorkit::RunConsoleClient(path_));
     }
     ::close(keys[0]);
@@ -378,6 +379,24 @@ TEST_F(ConsoleShell, AltJRunsTheShellOnTheConsolesTerminalAndTheDoorsTextNeverAs
   char key = 0;
   EXPECT_TRUE(ServeUntil([&key] { return (key = DoorGetKey(false)) != 0; }));
   EXPECT_EQ(key, 'k');
+  ::close(keys);
+  EXPECT_EQ(WaitForChild(console_, 5), 0);
+}
+
+TEST_F(ConsoleShell, AUtf8ConsolesCharactersReachTheProgramAsOneCp437KeyEach) {
+  ASSERT_TRUE(doorkit::ListenForSysopConsole(path_));
+  const int keys = StartConsoleProcess("C.UTF-8");
+  ASSERT_TRUE(ServeUntil([] { return doorkit::Kit().console != nullptr; }));
+  // Grüße, a sequence cut off by a letter, and one split between two writes.
+  for (const std::string typed : {"Gr\xc3\xbc\xc3\x9f" "e\xc3x\xc3", "\xbc"})
+    ASSERT_EQ(::write(keys, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  std::string got;
+  EXPECT_TRUE(ServeUntil([&got] {
+    if (const char key = DoorGetKey(false)) got.push_back(key);
+    return got.size() == 7;
+  })) << got;
+  EXPECT_EQ(got, "Gr\x81\xe1" "ex\x81");
+  ASSERT_EQ(::write(keys, "\x1d", 1), 1);
   ::close(keys);
   EXPECT_EQ(WaitForChild(console_, 5), 0);
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "doorkit/cp437.h"
-
 namespace doorkit {
 namespace {
 
@@ -45,13 +43,6 @@ DoorKey TildeKey(int number) {
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-unsigned char Cp437FromCodePoint(char32_t cp) {
-  if (cp < 0x80) return static_cast<unsigned char>(cp);
-  for (std::size_t b = 0x80; b < cp437::kGlyphs.size(); ++b)
-    if (cp437::kGlyphs[b] == cp) return static_cast<unsigned char>(b);
-  return 0;
-}
-
 }  // namespace
 
 KeyBatch LocalKeyDecoder::Feed(unsigned char byte, std::int64_t nowMs) {
@@ -81,16 +72,18 @@ void LocalKeyDecoder::TimeOut(KeyBatch& out) {
 void LocalKeyDecoder::Step(unsigned char byte, KeyBatch& out) {
   switch (state_) {
     case State::kGround:
+      if (utf8_) {
+        // Every byte goes through the UTF-8 decoder, so that ASCII breaks off a sequence.
+        const auto character = text_.Feed(byte);
+        if (byte >= 0x80) {
+          if (character) out.Add(*character);
+          return;
+        }
+      }
       if (byte == kEsc) {
         state_ = State::kEscape;
       } else if (byte == kDel) {
         out.Add(doorkey::kBackspace);
-      } else if (utf8_ && byte >= 0xC2 && byte <= 0xEF) {
-        continuationBytes_ = byte >= 0xE0 ? 2 : 1;
-        codePoint_ = byte & (byte >= 0xE0 ? 0x0F : 0x1F);
-        state_ = State::kUtf8;
-      } else if (utf8_ && byte >= 0x80) {
-        // A stray continuation byte or a character beyond CP437's reach: nothing to type.
       } else {
         out.Add(byte);
       }
@@ -146,19 +139,6 @@ void LocalKeyDecoder::Step(unsigned char byte, KeyBatch& out) {
       } else if (byte < 0x20 || byte == kDel) {
         out.Add(doorkey::Alt('O'));
         Step(byte, out);
-      }
-      return;
-
-    case State::kUtf8:
-      if ((byte & 0xC0) != 0x80) {
-        state_ = State::kGround;
-        Step(byte, out);
-        return;
-      }
-      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-      if (--continuationBytes_ == 0) {
-        state_ = State::kGround;
-        if (const unsigned char c = Cp437FromCodePoint(codePoint_); c != 0) out.Add(c);
       }
       return;
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "doorkit/input/key_queue.h"
+#include "doorkit/input/utf8_key_decoder.h"
 
 namespace doorkit {
 
@@ -32,7 +33,7 @@ class LocalKeyDecoder {
   std::int32_t MsUntilExpiry(std::int64_t nowMs) const;
 
  private:
-  enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kUtf8 };
+  enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3 };
   static constexpr std::size_t kMaxParameters = 16;
 
   void Step(unsigned char byte, KeyBatch& out);
@@ -45,8 +46,7 @@ class LocalKeyDecoder {
   std::array<unsigned char, kMaxParameters> parameters_{};
   std::size_t parameterCount_ = 0;
   bool overlong_ = false;
-  char32_t codePoint_ = 0;
-  int continuationBytes_ = 0;
+  Utf8KeyDecoder text_;
 };
 
 }  // namespace doorkit

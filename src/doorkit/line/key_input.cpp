@@ -37,6 +37,11 @@ void Enqueue(const KeyBatch& batch, bool local) {
   }
 }
 
+// A caller whose terminal takes UTF-8 types in it as well.
+KeyBatch CallerKeys(LineState& state, const KeyBatch& keys) {
+  return doorControl.userUtf8 ? state.callerText.Decode(keys) : keys;
+}
+
 // Input is read only as far as the queue has room for it: the rest waits where it is (in the
 // kernel's buffer, where the flow control of a socket or pseudo-terminal slows a flood down)
 // and is read as the program takes keys. Bytes the decoders hold back may still become keys,
@@ -60,10 +65,10 @@ bool ReadCaller(KitState& kit, std::int64_t now) {
     const std::size_t room = std::min(buffer.size(), RoomForCallerBytes(kit.input));
     if (room == 0) break;
     const std::size_t n = kit.line->Read(std::span(buffer).first(room), lost);
-    for (std::size_t k = 0; k < n; ++k) Enqueue(kit.input.callerFilter.Feed(buffer[k], now), false);
+    for (std::size_t k = 0; k < n; ++k) Enqueue(CallerKeys(kit.input, kit.input.callerFilter.Feed(buffer[k], now)), false);
     if (n == 0) break;
   }
-  Enqueue(kit.input.callerFilter.Expire(now), false);
+  Enqueue(CallerKeys(kit.input, kit.input.callerFilter.Expire(now)), false);
   kit.input.lineGone = lost;
   return lost;
 }

@@ -8,6 +8,7 @@
 #include "doorkit/input/caller_input_filter.h"
 #include "doorkit/input/key_queue.h"
 #include "doorkit/input/local_key_decoder.h"
+#include "doorkit/input/utf8_key_decoder.h"
 #include "doorkit/platform/wait.h"
 #include "doorkit/render/terminal_view.h"
 
@@ -18,6 +19,7 @@ struct LineState {
   KeyQueue localPending;  // local keys not yet offered to the sysop's hot keys
   LocalKeyDecoder localDecoder;
   CallerInputFilter callerFilter;
+  Utf8KeyDecoder callerText;  // the keys of a caller whose terminal takes UTF-8
 
   std::string pendingOutput;  // bytes for the caller, in the line's encoding, not yet written
   // Since when output kept by the line has not moved (-1: none kept, or it is moving): a caller

@@ -6,6 +6,7 @@
 
 #include "doorkit/ascii_text.h"
 #include "doorkit/dropfile/text_fields.h"
+#include "doorkit/input/utf8_key_decoder.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/platform/console_link.h"
 #include "doorkit/platform/files.h"
@@ -81,17 +82,17 @@ const std::array kOptions = {
     OptionSpec{{"G", "GRAPHICS"}, Takes::kOptionalNo, "[0/N]", "ANSI display mode on, unless followed by 0 or N",
                [](CommandLineOptions& o, const std::string& v) { o.graphics = v.empty(); }},
     OptionSpec{{"BBSNAME"}, Takes::kWords, "<name>", "Name of the BBS",
-               [](CommandLineOptions& o, const std::string& v) { o.bbsName = v.substr(0, 39); }},
+               [](CommandLineOptions& o, const std::string& v) { o.bbsName = Cp437OfUtf8Text(v).substr(0, 39); }},
     OptionSpec{{"USERNAME"}, Takes::kWords, "<name>", "Name of the caller",
-               [](CommandLineOptions& o, const std::string& v) { o.userName = v.substr(0, 35); }},
+               [](CommandLineOptions& o, const std::string& v) { o.userName = Cp437OfUtf8Text(v).substr(0, 35); }},
     OptionSpec{{"TIMELEFT"}, Takes::kOneValue, "<minutes>", "Caller's time remaining online",
                [](CommandLineOptions& o, const std::string& v) { o.timeLeftMinutes = Number(v, 0, kMostMinutes); }, IsNumber},
     OptionSpec{{"SECURITY"}, Takes::kOneValue, "<number>", "Caller's security level",
                [](CommandLineOptions& o, const std::string& v) { o.securityLevel = Number(v, 0, 65535); }, IsNumber},
     OptionSpec{{"LOCATION"}, Takes::kWords, "<text>", "Where the caller is calling from",
-               [](CommandLineOptions& o, const std::string& v) { o.location = v.substr(0, 25); }},
+               [](CommandLineOptions& o, const std::string& v) { o.location = Cp437OfUtf8Text(v).substr(0, 25); }},
     OptionSpec{{"HANDLE"}, Takes::kWords, "", "",
-               [](CommandLineOptions& o, const std::string& v) { o.handle = v.substr(0, 35); }},
+               [](CommandLineOptions& o, const std::string& v) { o.handle = Cp437OfUtf8Text(v).substr(0, 35); }},
     OptionSpec{{"PERSONALITY"}, Takes::kOneValue, "", "",
                [](CommandLineOptions& o, const std::string& v) { o.personality = v; }},
     OptionSpec{{"SOCKET"}, Takes::kOneValue, "<fd>", "Caller's TCP socket, an inherited descriptor",

@@ -13,6 +13,7 @@
 
 #include "doorkit/cp437.h"
 #include "doorkit/emu/emulator.h"
+#include "doorkit/input/utf8_key_decoder.h"
 #include "doorkit/platform/console_messages.h"
 #include "doorkit/platform/posix/descriptor_io.h"
 #include "doorkit/platform/posix/posix_lines.h"
@@ -121,6 +122,7 @@ int RunConsoleClient(const std::string& path) {
       WriteAll(STDOUT_FILENO, utf8 ? cp437::ToUtf8(bytes) : bytes, false);
     };
     console_messages::MessageReader fromDoor;
+    Utf8KeyDecoder typedText;
     pollfd sides[3] = {{door, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}, {ResizeHandle(), POLLIN, 0}};
     char buffer[4096];
     for (bool attached = true; attached;) {
@@ -151,7 +153,14 @@ int RunConsoleClient(const std::string& path) {
       if (sides[1].revents & (POLLIN | POLLHUP)) {
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0) break;
-        const std::string_view keys(buffer, static_cast<std::size_t>(n));
+        // The door takes CP437 keys: a UTF-8 terminal's characters are sent as those.
+        std::string typedKeys;
+        for (ssize_t k = 0; k < n; ++k) {
+          const auto c = static_cast<unsigned char>(buffer[k]);
+          if (!utf8) typedKeys.push_back(static_cast<char>(c));
+          else if (const auto character = typedText.Feed(c)) typedKeys.push_back(static_cast<char>(*character));
+        }
+        const std::string_view keys(typedKeys);
         const auto detach = keys.find(static_cast<char>(kDetachKey));
         SendKeys(door, console_messages::WithoutIntroducers(keys.substr(0, detach)));  // NUL is no key
         attached = detach == std::string_view::npos;
