@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 
 #include "common/shared_file.h"
 #include "doorkit/kit_internal.h"
+#include "doorkit/line/line_internal.h"
 #include "doorkit/platform/posix/posix_lines.h"
 #include "doorkit/platform/end_requests.h"
 #include "doorkit/platform/clock.h"
@@ -85,7 +87,8 @@ class CallerLine {
     ::close(callerOut_);
     if (callerIn_ != callerOut_) ::close(callerIn_);
   }
-  void TypeKey() { (void)::write(callerOut_, " ", 1); }
+  void TypeKey() { Type(" "); }
+  void Type(std::string_view text) { (void)::write(callerOut_, text.data(), text.size()); }
 
  private:
   Transport transport_;
@@ -116,9 +119,12 @@ class DoorProcess {
   // Whether the door has ended (its errorlevel then in `errorlevel_`).
   bool Ended() {
     int status = 0;
-    if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+    rusage usage{};
+    if (pid_ > 0 && ::wait4(pid_, &status, WNOHANG, &usage) == pid_) {
       pid_ = -1;
       ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+      cpuMs_ = static_cast<double>((usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+                                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000);
       errorlevel_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     return pid_ <= 0;
@@ -137,11 +143,13 @@ class DoorProcess {
     return errorlevel_;
   }
   double ms() const { return ms_; }
+  double cpuMs() const { return cpuMs_; }  // the processor time the door used
 
  private:
   std::chrono::steady_clock::time_point start_;
   pid_t pid_ = -1;
   double ms_ = 0;
+  double cpuMs_ = 0;
   int errorlevel_ = -1;
 };
 
@@ -217,6 +225,49 @@ TEST_P(CallerWaitTest, ACallerWhoReadsNothingCannotKeepTheDoorFromItsLimitsOrSig
     std::printf("%s, %s: the stalled door ended with %d after %.0f ms\n", NameOf(GetParam()), c.what, errorlevel,
                 door.ms());
   }
+}
+
+// A paste of several times what the key queue holds, typed before the program reads a key.
+std::string Paste() {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "keeps on running " + std::to_string(i) + ", ";
+  return text;
+}
+
+TEST_P(CallerWaitTest, APasteFasterThanTheProgramReadsArrivesWholeAndInOrder) {
+  const std::string paste = Paste();
+  CallerLine caller(GetParam());
+  DoorProcess door(caller, [&paste] {
+    doorkit::StartSessionTime(10);  // keys lost would leave it waiting until then
+    DoorSleep(300);  // busy: the paste arrives meanwhile
+    DoorKernel();
+    std::string keys;
+    while (keys.size() < paste.size()) keys.push_back(DoorGetKey(true));
+    if (keys == paste) std::_Exit(0);
+    std::fprintf(stderr, "The door took: %s\n", keys.c_str());
+    std::_Exit(10);
+  });
+  caller.Type(paste);
+  EXPECT_EQ(door.Wait(20'000), 0) << NameOf(GetParam()) << ": the door took other keys than the " << paste.size()
+                                  << " pasted (3: it waited for keys lost)";
+}
+
+// The program reads no key (it waits for something else) while a paste fills the key queue:
+// the kit's service goes on (the time limit ends the door), and the wait sleeps meanwhile.
+TEST_P(CallerWaitTest, AFullKeyQueueNeitherStopsTheServiceNorKeepsTheDoorBusy) {
+  CallerLine caller(GetParam());
+  DoorProcess door(caller, [] {
+    doorkit::StartSessionTime(2);
+    for (;;) {
+      doorkit::ServeLine();
+      doorkit::WaitForInput(-1);
+    }
+  });
+  caller.Type(Paste());
+  EXPECT_EQ(door.Wait(20'000), 3) << NameOf(GetParam());
+  EXPECT_LT(door.cpuMs(), door.ms() / 4) << NameOf(GetParam()) << ": the door spun while its key queue was full";
+  std::printf("%s: a door with a full key queue used %.0f ms of processor time in %.0f ms\n", NameOf(GetParam()),
+              door.cpuMs(), door.ms());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, CallerWaitTest,

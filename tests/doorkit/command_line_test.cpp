@@ -89,14 +89,14 @@ TEST_F(CommandLineTest, NamesJoinTheFollowingWordsUpToTheNextOptionWithinTheirLi
   EXPECT_EQ(Options().bbsName->size(), 39u);
 }
 
-TEST_F(CommandLineTest, AnOptionWithoutItsValueEndsTheDoorWithErrorlevelOne) {
+TEST_F(CommandLineTest, ANumberMayHaveSpacesAndASignAndIsBroughtWithinItsRange) {
   for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-           {"-N"}, {"/Config"}, {"-USERNAME"}, {"-D", "-L"}, {"-TIMELEFT"}}) {
+           {"-TIMELEFT", " 45 "}, {"-N", "-5"}, {"-P", "com2"}, {"-MAXTIME", "+30"}}) {
     doorControl = DoorControl();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Parse(words), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Missing parameter for option: " + words.front() + "\n");
+    EXPECT_EQ(Parse(words), -1) << words[0] << " " << words[1];
+    EXPECT_TRUE(Options().problem.empty()) << Options().problem;
   }
+  EXPECT_EQ(Options().maxTimeMinutes, 30);
 }
 
 TEST_F(CommandLineTest, HelpListsTheOptionsAndEndsWithErrorlevelOne) {

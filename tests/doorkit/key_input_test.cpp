@@ -6,6 +6,7 @@
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/line/line_service.h"
+#include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
 #include "support/fake_console.h"
 
@@ -60,16 +61,51 @@ TEST_F(KeyInput, KeysTypedAheadWaitUntilReadAndClearingDropsThem) {
   EXPECT_EQ(DoorGetKey(true), 'q');
 }
 
-TEST_F(KeyInput, AFloodDropsKeysNotTheSession) {
+// Pastes on both sides, many times what the key queue holds, with an arrow key and a late
+// query reply among the caller's bytes: each side's keys arrive whole and in order.
+TEST_F(KeyInput, APasteBeyondTheKeyQueueWaitsForRoomAndArrivesWhole) {
+  FakeConsole& console = AttachConsole();
   line->set_dropWhenDrained(false);
-  line->Type(std::string(5000, 'k') + "!");
-  DoorKernel();
-  int read = 0;
-  while (DoorGetKey(false) != 0) ++read;
-  EXPECT_GT(read, 0);
-  EXPECT_LT(read, 5001);
+  std::string callerPaste, callerKeys, localPaste;
+  for (int i = 0; i < 40; ++i) {
+    const std::string words = "the quick brown fox " + std::to_string(i) + "\x1b[A";
+    callerPaste += words + (i == 20 ? "\x1b[5;9R" : "");
+    callerKeys += words;
+    localPaste += "sysop says " + std::to_string(i) + ". ";
+  }
+  line->Type(callerPaste);
+  console.Type(localPaste);
+  doorkit::StartSessionTime(600);  // keys lost would leave the program waiting until then
+  std::string fromCaller, fromLocal;
+  RunSession([&] {
+    while (fromCaller.size() + fromLocal.size() < callerKeys.size() + localPaste.size()) {
+      const char key = DoorGetKey(true);
+      (doorControl.lastInputLocal ? fromLocal : fromCaller).push_back(key);
+    }
+  });
+  EXPECT_EQ(fromCaller, callerKeys);
+  EXPECT_EQ(fromLocal, localPaste);
+  EXPECT_EQ(doorkit::CallerReplies().cursorRow, 5);
   line->Type("n");
   EXPECT_EQ(DoorGetKey(true), 'n');  // the line still works
+}
+
+// The caller's keys fill the queue and the program reads none: the sysop's keys still work.
+TEST_F(KeyInput, TheSysopsKeysAreServedWhileTheCallersKeysWait) {
+  FakeConsole& console = AttachConsole();
+  line->set_dropWhenDrained(false);
+  line->Type(std::string(1000, 'k'));
+  console.Type("x\x1b[A", 500);  // a key for the program, then Up: a minute more
+  console.Type("\x1bh", 500);    // Alt+H
+  doorkit::StartSessionTime(600);
+  EXPECT_EQ(RunSession([] {
+              for (;;) {
+                DoorKernel();
+                DoorSleep(100);
+              }
+            }),
+            2);
+  EXPECT_EQ(doorkit::SecondsLeft(), 660 - 1);
 }
 
 TEST_F(KeyInput, GetAnswerIgnoresCaseAndReturnsTheKeyAsListed) {

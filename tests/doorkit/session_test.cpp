@@ -364,7 +364,7 @@ TEST_F(SessionTest, AMissingOrDamagedDropFileEndsTheDoorWithErrorlevelOneAndAMes
   };
   const std::vector<Case> cases = {
       {"nowhere", "No drop file found at nowhere in "},
-      {".", "No drop file found in . in "},
+      {".", "The directory . in "},
       {CUBE_TEST_DATA_DIR "/dropfiles/damaged/DOOR.SYS", "at least 20 lines were expected"},
       {CUBE_TEST_DATA_DIR "/dropfiles/damaged/DOOR32.SYS", "the file is empty"},
       {CUBE_TEST_DATA_DIR "/dropfiles/damaged/DORINFO1.DEF", "binary data"},
@@ -380,6 +380,41 @@ TEST_F(SessionTest, AMissingOrDamagedDropFileEndsTheDoorWithErrorlevelOneAndAMes
     EXPECT_EQ(error.rfind("Cubeclimber: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
+  }
+}
+
+TEST_F(SessionTest, AnOptionWithoutItsValueOrWithNoNumberForOneEndsTheDoorWithErrorlevelOne) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string problem;
+  };
+  // A BBS that leaves its time code unexpanded, a typing slip, a node a console would take for 1.
+  const std::vector<Case> cases = {
+      {{"-N"}, "Missing parameter for option: -N"},
+      {{"/Config"}, "Missing parameter for option: /Config"},
+      {{"-USERNAME"}, "Missing parameter for option: -USERNAME"},
+      {{"-D", "-L"}, "Missing parameter for option: -D"},
+      {{"-TIMELEFT"}, "Missing parameter for option: -TIMELEFT"},
+      {{"-TIMELEFT", "abc"}, "Not a number for option -TIMELEFT: abc"},
+      {{"-TIMELEFT", "%T"}, "Not a number for option -TIMELEFT: %T"},
+      {{"-TIMELEFT", ""}, "Not a number for option -TIMELEFT: "},
+      {{"-L", "-N", "abc"}, "Not a number for option -N: abc"},
+      {{"/node", "1O", "-L"}, "Not a number for option /node: 1O"},
+      {{"-CONSOLE", "1O"}, "Not a number for option -CONSOLE: 1O"},
+      {{"-CONSOLE", "abc"}, "Not a number for option -CONSOLE: abc"},
+      {{"-P", "COMx"}, "Not a number for option -P: COMx"},
+      {{"-MAXTIME", "30m"}, "Not a number for option -MAXTIME: 30m"},
+      {{"-SECURITY", "x"}, "Not a number for option -SECURITY: x"},
+      {{"-B", "fast"}, "Not a number for option -B: fast"},
+      {{"-SOCKET", "fd5"}, "Not a number for option -SOCKET: fd5"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Start(c.words), 1) << c.problem;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cubeclimber: " + c.problem + "\n");
+    EXPECT_NE(Log().find(c.problem), std::string::npos) << Log();
   }
 }
 
@@ -427,6 +462,17 @@ TEST_F(SessionTest, TheDiagnosticOptionPrintsWhatTheDoorReadAndEnds) {
   const std::string text = testing::internal::GetCapturedStdout();
   for (const char* shown : {"Jane Q. Public", "Time left:     20 min", "standard input and output", "door32.sys", "door.cfg"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+TEST_F(SessionTest, TheDiagnosticOptionReportsAMissingDropFileAsOneLineOfItsReport) {
+  Write("door.cfg", "MaximumDoorTime 20\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Start({"-DIAGNOSE"}), 1);
+  const std::string text = testing::internal::GetCapturedStdout();
+  for (const char* shown : {"Time left:     20 min", "Drop file:     The directory . in ", "holds no drop file",
+                            "door.cfg", "DOOR.LOG"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  EXPECT_EQ(text.find(" in . in "), std::string::npos) << text;
 }
 
 TEST_F(SessionTest, TheShellKeyRunsTheHooksAroundTheKitsMessagesAndNeverForARemoteCaller) {

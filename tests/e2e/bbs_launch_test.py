@@ -203,6 +203,20 @@ class TelnetServer(Scratch):
         self.assertIn("The caller's window is 80 x 25", self.log())  # told by the client
 
 
+class ClosedStandardStreams(Scratch):
+    def test_a_door_started_with_closed_standard_streams_ends_at_once_as_carrier_lost(self):
+        # A BBS entry or service unit that closes them: the door's own descriptors must not take
+        # their numbers, or the door reads its own output as the caller's keys.
+        for closed in ((0, 1), (0, 1, 2), (0,)):
+            with self.subTest(closed=closed):
+                self.setUp()  # a log of its own
+                door = self.door(["-USERNAME", "Closed", "Streams", "-SILENT"], stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, preexec_fn=lambda: [os.close(fd) for fd in closed])
+                self.assertEqual(wait_exit(door), 1)
+                self.assertIn("Carrier lost", self.log())
+                self.assertIn("Door ended with errorlevel 1", self.log())
+
+
 class SynchronetHangUp(Scratch):
     def test_the_sysops_hang_up_key_leaves_hangup_now_in_the_node_directory(self):
         node = os.path.join(self.dir, "node1")

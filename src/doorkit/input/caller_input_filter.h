@@ -36,6 +36,8 @@ class CallerInputFilter {
   std::int32_t MsUntilExpiry(std::int64_t nowMs) const;
 
   const TerminalReplies& replies() const { return replies_; }
+  // Bytes held back now: each may yet become a key. No byte fed becomes more than one key.
+  std::size_t held() const { return heldCount_; }
 
  private:
   enum class State { kGround, kEscape, kCsi, kRip, kRipNumber };

@@ -1,7 +1,7 @@
 #pragma once
-// Keys typed ahead, kept in the order they arrived until read or dropped. The queue is
-// bounded: when it is full a new key is dropped, so a flood of input costs keys, never memory
-// or the session.
+// Keys typed ahead, kept in the order they arrived until read. The queue is bounded: its
+// readers take no more input than it has room for, and a key pushed onto a full queue is
+// dropped, so a flood of input costs neither memory nor the session.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +27,20 @@ class KeyQueue {
     ++count_;
     return true;
   }
+  // The key `i` places from the front (i < size()).
+  KeyEvent TakeAt(std::size_t i) {
+    const KeyEvent event = Slot(i);
+    for (; i + 1 < count_; ++i) Slot(i) = Slot(i + 1);
+    --count_;
+    return event;
+  }
+  // Puts `event` back `i` places from the front (i <= size()); dropped when the queue is full.
+  void InsertAt(std::size_t i, KeyEvent event) {
+    if (count_ == kCapacity) return;
+    for (std::size_t j = count_; j > i; --j) Slot(j) = Slot(j - 1);
+    Slot(i) = event;
+    ++count_;
+  }
   std::optional<KeyEvent> Pop() {
     if (count_ == 0) return std::nullopt;
     const KeyEvent event = ring_[head_];
@@ -37,8 +51,11 @@ class KeyQueue {
   void Clear() { head_ = count_ = 0; }
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
+  std::size_t room() const { return kCapacity - count_; }
 
  private:
+  KeyEvent& Slot(std::size_t i) { return ring_[(head_ + i) % kCapacity]; }
+
   std::array<KeyEvent, kCapacity> ring_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;

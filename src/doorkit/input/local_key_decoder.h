@@ -25,6 +25,9 @@ class LocalKeyDecoder {
   // Nothing more arrived: a pending lone ESC becomes a key (and an unfinished sequence is
   // dropped) once the gap has passed.
   KeyBatch Expire(std::int64_t nowMs);
+  // The most keys the decoder owes for bytes it has taken: a byte fed gives at most one key
+  // more than this.
+  static constexpr std::size_t kMostOwed = 1;
   // Milliseconds until Expire has work to do; -1 when nothing is pending.
   std::int32_t MsUntilExpiry(std::int64_t nowMs) const;
 

@@ -31,9 +31,24 @@ void Enqueue(const KeyBatch& batch, bool local) {
   for (const DoorKey key : batch) {
     if (key == doorkey::kNone) continue;
     NoteKeyPressed(local);
-    // A full queue drops the key: a flood costs keys, not the session.
+    // The reads below take no more than there is room for; should a key come beyond that,
+    // it is dropped rather than the memory grown.
     (local ? state.localPending : state.keys).Push(KeyEvent{key, local});
   }
+}
+
+// Input is read only as far as the queue has room for it: the rest waits where it is (in the
+// kernel's buffer, where the flow control of a socket or pseudo-terminal slows a flood down)
+// and is read as the program takes keys. Bytes the decoders hold back may still become keys,
+// so they count against the room.
+std::size_t RoomForCallerBytes(const LineState& state) {
+  const std::size_t held = state.callerFilter.held();
+  return state.keys.room() > held ? state.keys.room() - held : 0;
+}
+
+std::size_t RoomForLocalBytes(const LineState& state) {
+  const std::size_t owed = LocalKeyDecoder::kMostOwed;
+  return state.localPending.room() > owed ? state.localPending.room() - owed : 0;
 }
 
 // True when the line is gone. Keys that came before it went still reach the program.
@@ -42,7 +57,9 @@ bool ReadCaller(KitState& kit, std::int64_t now) {
   bool lost = false;
   std::array<unsigned char, 256> buffer{};
   for (int i = 0; i < kReadsPerCall && !lost; ++i) {
-    const std::size_t n = kit.line->Read(buffer, lost);
+    const std::size_t room = std::min(buffer.size(), RoomForCallerBytes(kit.input));
+    if (room == 0) break;
+    const std::size_t n = kit.line->Read(std::span(buffer).first(room), lost);
     for (std::size_t k = 0; k < n; ++k) Enqueue(kit.input.callerFilter.Feed(buffer[k], now), false);
     if (n == 0) break;
   }
@@ -56,7 +73,9 @@ void ReadConsole(KitState& kit, std::int64_t now) {
   kit.input.localDecoder.set_utf8(kit.console->WantsUtf8());
   std::array<unsigned char, 256> buffer{};
   for (int i = 0; i < kReadsPerCall; ++i) {
-    const std::size_t n = kit.console->ReadKeys(buffer);
+    const std::size_t room = std::min(buffer.size(), RoomForLocalBytes(kit.input));
+    if (room == 0) break;
+    const std::size_t n = kit.console->ReadKeys(std::span(buffer).first(room));
     for (std::size_t k = 0; k < n; ++k) Enqueue(kit.input.localDecoder.Feed(buffer[k], now), true);
     if (n == 0) break;
   }
@@ -73,15 +92,26 @@ std::vector<HeldFile>& HeldFiles() {
 }
 
 // Local keys go to the sysop's hot keys first, one at a time: a hot key may run a chat or a
-// shell that reads keys itself, and the keys behind it keep their order.
+// shell that reads keys itself, and the keys behind it keep their order. A key for the program
+// that finds no room (the caller's keys fill the queue) waits, and so do the program's keys
+// behind it, in order; the sysop's hot keys among them are served at once.
 void OfferLocalKeys() {
-  LineState& state = Kit().input;
   // A chat or a shell started while the program holds a shared file (DoorKernel in a wait for
   // another node's file) would keep every other node waiting on it: the keys wait for the next
   // wait of the program, when it holds none.
   if (!HeldFiles().empty()) return;
-  while (auto event = state.localPending.Pop())
-    if (!HandleSysopKey(event->key)) Kit().input.keys.Push(*event);
+  KeyQueue& pending = Kit().input.localPending;
+  std::size_t waiting = 0;  // the first keys of `pending`, for the program, find no room
+  while (waiting < pending.size()) {
+    const KeyEvent event = pending.TakeAt(waiting);
+    if (HandleSysopKey(event.key)) {
+      waiting = 0;  // what it served meanwhile may have made room
+    } else if (waiting == 0 && RoomForCallerBytes(Kit().input) > 0) {
+      Kit().input.keys.Push(event);
+    } else {
+      pending.InsertAt(waiting++, event);
+    }
+  }
 }
 
 bool ReadInput() {
@@ -179,9 +209,11 @@ void WaitForInput(std::int32_t limitMs) {
   timeout = Sooner(timeout, kit.input.callerFilter.MsUntilExpiry(now));
   timeout = Sooner(timeout, kit.input.localDecoder.MsUntilExpiry(now));
 
+  // A side whose keys have no room is not watched: its input waits until the program takes
+  // keys, and the wait sleeps meanwhile instead of waking for input it would not read.
   std::vector<WaitHandle> handles = kit.input.waitHandles;
-  if (kit.line && !kit.input.lineGone) handles.push_back(kit.line->InputHandle());
-  if (kit.console) handles.push_back(kit.console->InputHandle());
+  if (kit.line && !kit.input.lineGone && RoomForCallerBytes(kit.input) > 0) handles.push_back(kit.line->InputHandle());
+  if (kit.console && RoomForLocalBytes(kit.input) > 0) handles.push_back(kit.console->InputHandle());
   handles.push_back(EndRequestHandle());
   handles.push_back(SysopConsoleListener());
   std::erase(handles, kNoWaitHandle);
@@ -277,7 +309,15 @@ char DoorGetAnswer(const char* allowedKeys) {
 }
 
 void DoorClearKeyBuffer() {
+  // Typing ahead beyond the queue waits unread: it is read and cleared too, a bounded number
+  // of times, so that a caller who never stops typing cannot hold the program here.
+  constexpr int kMostRounds = 64;
   doorkit::ServeEndRequests();
-  doorkit::ReadInput();
-  doorkit::Kit().input.keys.Clear();
+  auto& keys = doorkit::Kit().input.keys;
+  for (int round = 0; round < kMostRounds; ++round) {
+    doorkit::ReadInput();
+    const bool filled = doorkit::RoomForCallerBytes(doorkit::Kit().input) == 0;
+    keys.Clear();
+    if (!filled) return;
+  }
 }

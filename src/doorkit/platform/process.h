@@ -11,6 +11,11 @@ namespace doorkit {
 // The value of an environment variable; nothing when it is unset or empty.
 std::optional<std::string> EnvironmentValue(const char* name);
 
+// Puts the null device on whichever of standard input, output and error is closed, so that
+// no descriptor the kit opens later takes one of their numbers (a door started with them
+// closed then reads end of file from its caller's line). Nothing to do on Windows.
+void OpenClosedStandardStreams();
+
 // Writes to standard error or standard output directly (before and outside the session).
 void WriteStandardError(std::string_view text);
 void WriteStandardOutput(std::string_view text);

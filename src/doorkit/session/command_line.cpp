@@ -23,7 +23,20 @@ struct OptionSpec {
   std::string_view argument;  // for the help list
   std::string_view meaning;
   void (*apply)(CommandLineOptions& options, const std::string& value);
+  bool (*accepts)(std::string_view value) = nullptr;  // none: any text
 };
+
+// A whole number, a sign allowed: "1O" or "%T" is none.
+bool IsNumber(std::string_view value) {
+  value = dropfile::Trim(value);
+  if (!value.empty() && (value[0] == '-' || value[0] == '+')) value.remove_prefix(1);
+  return !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool IsPort(std::string_view value) {
+  const std::string upper = AsciiUpperCase(value);
+  return IsNumber(upper.rfind("COM", 0) == 0 ? std::string_view(upper).substr(3) : std::string_view(upper));
+}
 
 int Number(const std::string& value, int low, int high) {
   const auto number = dropfile::LeadingNumber(value).value_or(low);
@@ -48,11 +61,11 @@ const std::array kOptions = {
     OptionSpec{{"D", "DROPFILE"}, Takes::kOneValue, "<dir/file>", "Where the drop file is: directory and/or file",
                [](CommandLineOptions& o, const std::string& v) { o.dropPath = v; }},
     OptionSpec{{"N", "NODE"}, Takes::kOneValue, "<number>", "Node number",
-               [](CommandLineOptions& o, const std::string& v) { o.node = Number(v, 1, 999); }},
+               [](CommandLineOptions& o, const std::string& v) { o.node = Number(v, 1, 999); }, IsNumber},
     OptionSpec{{"B", "BPS", "BAUD"}, Takes::kOneValue, "<number>", "Rate between serial port and modem",
-               [](CommandLineOptions& o, const std::string& v) { o.baudRate = Number(v, 0, 100000000); }},
+               [](CommandLineOptions& o, const std::string& v) { o.baudRate = Number(v, 0, 100000000); }, IsNumber},
     OptionSpec{{"P", "PORT"}, Takes::kOneValue, "<n/COMn>", "Serial port (0 or COM1 the first)",
-               [](CommandLineOptions& o, const std::string& v) { o.comPort = PortOfText(v); }},
+               [](CommandLineOptions& o, const std::string& v) { o.comPort = PortOfText(v); }, IsPort},
     OptionSpec{{"ADDRESS"}, Takes::kOneValue, "<hex>", "Serial port address (no effect on this system)",
                [](CommandLineOptions& o, const std::string& v) { o.dosHardware.push_back("-ADDRESS " + v); }},
     OptionSpec{{"IRQ"}, Takes::kOneValue, "<number>", "Serial port IRQ line (no effect on this system)",
@@ -62,7 +75,7 @@ const std::array kOptions = {
     OptionSpec{{"NOFIFO"}, Takes::kNothing, "", "Do not use the 16550 FIFO (no effect on this system)",
                [](CommandLineOptions& o, const std::string&) { o.dosHardware.push_back("-NOFIFO"); }},
     OptionSpec{{"MAXTIME"}, Takes::kOneValue, "<minutes>", "Most minutes any caller may spend in the door",
-               [](CommandLineOptions& o, const std::string& v) { o.maxTimeMinutes = Number(v, 0, kMostMinutes); }},
+               [](CommandLineOptions& o, const std::string& v) { o.maxTimeMinutes = Number(v, 0, kMostMinutes); }, IsNumber},
     OptionSpec{{"SILENT"}, Takes::kNothing, "", "Silent mode: no local display, no sysop console",
                [](CommandLineOptions& o, const std::string&) { o.silent = true; }},
     OptionSpec{{"G", "GRAPHICS"}, Takes::kOptionalNo, "[0/N]", "ANSI display mode on, unless followed by 0 or N",
@@ -72,9 +85,9 @@ const std::array kOptions = {
     OptionSpec{{"USERNAME"}, Takes::kWords, "<name>", "Name of the caller",
                [](CommandLineOptions& o, const std::string& v) { o.userName = v.substr(0, 35); }},
     OptionSpec{{"TIMELEFT"}, Takes::kOneValue, "<minutes>", "Caller's time remaining online",
-               [](CommandLineOptions& o, const std::string& v) { o.timeLeftMinutes = Number(v, 0, kMostMinutes); }},
+               [](CommandLineOptions& o, const std::string& v) { o.timeLeftMinutes = Number(v, 0, kMostMinutes); }, IsNumber},
     OptionSpec{{"SECURITY"}, Takes::kOneValue, "<number>", "Caller's security level",
-               [](CommandLineOptions& o, const std::string& v) { o.securityLevel = Number(v, 0, 65535); }},
+               [](CommandLineOptions& o, const std::string& v) { o.securityLevel = Number(v, 0, 65535); }, IsNumber},
     OptionSpec{{"LOCATION"}, Takes::kWords, "<text>", "Where the caller is calling from",
                [](CommandLineOptions& o, const std::string& v) { o.location = v.substr(0, 25); }},
     OptionSpec{{"HANDLE"}, Takes::kWords, "", "",
@@ -82,7 +95,7 @@ const std::array kOptions = {
     OptionSpec{{"PERSONALITY"}, Takes::kOneValue, "", "",
                [](CommandLineOptions& o, const std::string& v) { o.personality = v; }},
     OptionSpec{{"SOCKET"}, Takes::kOneValue, "<fd>", "Caller's TCP socket, an inherited descriptor",
-               [](CommandLineOptions& o, const std::string& v) { o.socketDescriptor = Number(v, 0, 65535); }},
+               [](CommandLineOptions& o, const std::string& v) { o.socketDescriptor = Number(v, 0, 65535); }, IsNumber},
     OptionSpec{{"SERIAL"}, Takes::kOneValue, "<device>", "Serial device of the modem, e.g. /dev/ttyS0 (-B rate)",
                [](CommandLineOptions& o, const std::string& v) { o.serialDevice = v; }},
     OptionSpec{{"UTF8"}, Takes::kNothing, "", "The caller's terminal takes UTF-8 (no detection)",
@@ -102,7 +115,7 @@ const std::array kOptions = {
     OptionSpec{{"JSONBULLETIN"}, Takes::kOneValue, "<file>", "Also write the month's top ten as JSON",
                [](CommandLineOptions& o, const std::string& v) { o.jsonBulletin = v; }},
     OptionSpec{{"CONSOLE"}, Takes::kOptionalNumber, "[node]", "Attach as the sysop console to the door on the node",
-               [](CommandLineOptions& o, const std::string& v) { o.consoleNode = v.empty() ? 0 : Number(v, 1, 999); }},
+               [](CommandLineOptions& o, const std::string& v) { o.consoleNode = v.empty() ? 0 : Number(v, 1, 999); }, IsNumber},
     OptionSpec{{"DIAGNOSE"}, Takes::kNothing, "", "Print what the door read of its set-up, then end",
                [](CommandLineOptions& o, const std::string&) { o.diagnose = true; }},
     OptionSpec{{"?", "H", "HELP"}, Takes::kNothing, "", "Print this list and end", nullptr},
@@ -140,6 +153,7 @@ void PrintHelp() {
 
 void DoorParseCommandLine(int argc, char** argv) {
   using namespace doorkit;
+  OpenClosedStandardStreams();
   CommandLineOptions& options = Kit().session.options;
   for (int i = 1; i < argc; ++i) {
     const std::string typed = argv[i];
@@ -150,21 +164,21 @@ void DoorParseCommandLine(int argc, char** argv) {
       DoorExit(1, false);
     }
     const bool valueFollows = i + 1 < argc && !FindOption(argv[i + 1]);
+    const bool needsValue = option->takes == Takes::kOneValue || option->takes == Takes::kWords;
+    if (needsValue && !valueFollows) options.problem = "Missing parameter for option: " + typed;
+    else if (valueFollows && option->accepts && !option->accepts(argv[i + 1]))
+      options.problem = "Not a number for option " + typed + ": " + argv[i + 1];
+    if (!options.problem.empty()) break;
     std::string value;
     switch (option->takes) {
       case Takes::kNothing: break;
       case Takes::kOneValue:
       case Takes::kWords:
-        if (!valueFollows) {
-          WriteStandardError("Missing parameter for option: " + typed + "\n");
-          LogEvent("Missing parameter for option: " + typed);
-          DoorExit(1, false);
-        }
         value = argv[++i];
         while (option->takes == Takes::kWords && i + 1 < argc && !FindOption(argv[i + 1])) value += " " + std::string(argv[++i]);
         break;
       case Takes::kOptionalNumber:
-        if (valueFollows && dropfile::LeadingNumber(argv[i + 1])) value = argv[++i];
+        if (valueFollows) value = argv[++i];
         break;
       case Takes::kOptionalNo:
         if (valueFollows) {
@@ -175,6 +189,10 @@ void DoorParseCommandLine(int argc, char** argv) {
         break;
     }
     option->apply(options, value);
+  }
+  if (options.consoleNode && !options.problem.empty()) {
+    WriteStandardError(options.problem + "\n");
+    DoorExit(1, false);
   }
   if (options.consoleNode) {
     const int node = *options.consoleNode > 0 ? *options.consoleNode : options.node.value_or(1);

@@ -70,8 +70,9 @@ std::optional<FoundDropFile> NewestInDirectory(const std::string& directory, boo
   return found;
 }
 
-// Where the drop file is: -D, else BBSDEV_DRP, else BBSDir, else the working directory.
-std::optional<FoundDropFile> FindDropFile(bool nodeGiven, std::string& lookedIn) {
+// Where the drop file is: -D, else BBSDEV_DRP, else BBSDir, else the working directory. What
+// keeps it from being found is left in problem.
+std::optional<FoundDropFile> FindDropFile(bool nodeGiven, std::string& problem) {
   const SessionState& session = Kit().session;
   std::string where;
   bool fromEnvironment = false;
@@ -79,43 +80,48 @@ std::optional<FoundDropFile> FindDropFile(bool nodeGiven, std::string& lookedIn)
   else if (const auto named = EnvironmentValue("BBSDEV_DRP")) where = *named, fromEnvironment = true;
   else if (!session.settings.bbsDir.empty()) where = session.settings.bbsDir;
   else where = ".";
-  lookedIn = where;
-  if (IsDirectory(where)) return NewestInDirectory(where, nodeGiven);
+  // A directory is looked in; a file named is looked for at its path.
+  if (IsDirectory(where)) {
+    auto found = NewestInDirectory(where, nodeGiven);
+    if (!found) problem = "The directory " + Located(where) + " holds no drop file";
+    return found;
+  }
   std::string path = ResolveFileName(where);
   if (!IsRegularFile(path) && !session.settings.bbsDir.empty() && where.find('/') == std::string::npos)
     path = ResolveFileName(session.settings.bbsDir + "/" + where);
-  if (!IsRegularFile(path)) return std::nullopt;
+  if (!IsRegularFile(path)) {
+    problem = "No drop file found at " + Located(where);
+    return std::nullopt;
+  }
   // BBSDEV_DRP names a file of its own format, whatever its name.
   if (fromEnvironment) return FoundDropFile{path, DropFormat::kBbsdev};
   const auto format = FormatOfFile(BaseName(path));
   if (!format) {
-    ReportStartupError("The drop file " + path + " has a name that no drop-file format the door knows has");
-    DoorExit(1, false);
+    problem = "The drop file " + path + " has a name that no drop-file format the door knows has";
+    return std::nullopt;
   }
   return FoundDropFile{path, *format};
 }
 
-std::optional<DropFileInfo> ReadDropFile(bool nodeGiven) {
+// The drop file's contents, or in problem what is wrong with it; no drop file and no problem
+// when the command line names the caller.
+std::optional<DropFileInfo> ReadDropFile(bool nodeGiven, std::string& problem) {
   SessionState& session = Kit().session;
-  std::string lookedIn;
-  const auto found = FindDropFile(nodeGiven, lookedIn);
+  const auto found = FindDropFile(nodeGiven, problem);
   if (!found) {
-    if (session.options.userName) return std::nullopt;  // the command line names the caller
-    // A directory is looked in; a file named is looked for at its path.
-    const bool directory = IsDirectory(lookedIn);
-    ReportStartupError(std::string(directory ? "No drop file found in " : "No drop file found at ") + Located(lookedIn) +
-                       " (use -D to name it, or -L for local mode)");
-    DoorExit(1, false);
+    if (session.options.userName) problem.clear();  // the command line names the caller
+    else problem += " (use -D to name it, or -L for local mode)";
+    return std::nullopt;
   }
   const auto bytes = ReadFileBytes(found->path, kMostDropFileBytes);
   if (!bytes) {
-    ReportStartupError("Unable to read the drop file " + found->path);
-    DoorExit(1, false);
+    problem = "Unable to read the drop file " + found->path;
+    return std::nullopt;
   }
   auto result = dropfile::ParseDropFile(found->format, *bytes, &session.settings.customDropFile);
   if (!result.info) {
-    ReportStartupError("The drop file " + found->path + " cannot be used: " + result.error);
-    DoorExit(1, false);
+    problem = "The drop file " + found->path + " cannot be used: " + result.error;
+    return std::nullopt;
   }
   session.dropFilePath = found->path;
   if (found->format == DropFormat::kDorinfo && !result.info->node)
@@ -235,7 +241,7 @@ std::string TransportText(const TransportChoice& choice) {
   return "";
 }
 
-void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft) {
+void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft, const std::string& dropFileProblem) {
   const SessionState& s = Kit().session;
   const auto yesNo = [](bool b) { return b ? "yes" : "no"; };
   std::string text = std::string(doorControl.programName.view()) + ": the set-up as the door reads it\n";
@@ -255,7 +261,8 @@ void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft) {
   text += "  Node:          " + std::to_string(doorControl.node) + "\n";
   text += "  BBS, sysop:    " + std::string(doorControl.bbsName.view()) + ", " + std::string(doorControl.sysopFullName.view()) + "\n";
   text += "  Transport:     " + (doorControl.localMode ? std::string("local (no caller line)") : TransportText(choice)) + "\n";
-  text += "  Drop file:     " + (s.dropFilePath.empty() ? std::string("none") : s.dropFilePath) + "\n";
+  text += "  Drop file:     " +
+          (!dropFileProblem.empty() ? dropFileProblem : (s.dropFilePath.empty() ? std::string("none") : s.dropFilePath)) + "\n";
   text += "  Configuration: " + (s.configRead ? s.configPath : std::string("none")) + "\n";
   text += "  Log file:      " + (s.logPath.empty() ? std::string("none") : s.logPath) + "\n";
   for (const std::string& option : s.options.dosHardware) text += "  No effect:     " + option + "\n";
@@ -287,12 +294,17 @@ std::string SysopConsoleName(int node) { return "door" + std::to_string(node) + 
 
 void DoorInit() {
   using namespace doorkit;
+  OpenClosedStandardStreams();  // for a program that parses no command line
   SessionState& session = Kit().session;
   const CommandLineOptions& options = session.options;
 
   if (options.configFile) doorControl.configFileName = *options.configFile;
   if (doorControl.configReader) doorControl.configReader();
   StartLog();
+  if (!options.problem.empty()) {
+    ReportStartupError(options.problem);
+    DoorExit(1, false);
+  }
   for (const std::string& option : options.dosHardware) LogEvent("Option " + option + " has no effect on this system");
 
   // The node first: it names the DORINFOx.DEF to read.
@@ -302,7 +314,13 @@ void DoorInit() {
 
   bool local = options.local || doorControl.forceLocal || session.settings.localMode;
   std::optional<dropfile::DropFileInfo> drop;
-  if (!local) drop = ReadDropFile(nodeGiven);
+  std::string dropFileProblem;
+  if (!local) drop = ReadDropFile(nodeGiven, dropFileProblem);
+  // -DIAGNOSE reports a drop file's problem as one line of all it read.
+  if (!dropFileProblem.empty() && !options.diagnose) {
+    ReportStartupError(dropFileProblem);
+    DoorExit(1, false);
+  }
   if (drop) {
     ApplyDropFile(*drop);
     local = drop->local;
@@ -329,8 +347,8 @@ void DoorInit() {
   choice.kind = TransportKind::kLocal;
   if (!local) choice = ChooseTransport(drop);
   if (options.diagnose) {
-    PrintDiagnosis(choice, secondsLeft);
-    DoorExit(0, false);
+    PrintDiagnosis(choice, secondsLeft, dropFileProblem);
+    DoorExit(dropFileProblem.empty() ? 0 : 1, false);
   }
 
   if (!local && !Kit().line) {

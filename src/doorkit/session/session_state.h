@@ -41,6 +41,7 @@ struct CommandLineOptions {
   bool diagnose = false;
   std::optional<int> consoleNode;  // run as the sysop console of this node (0: -N's, else 1)
   std::vector<std::string> dosHardware;  // accepted and logged, no effect
+  std::string problem;  // a value missing or no number: DoorInit ends the door once the log is open
 };
 
 // The caller's time and the inactivity limit, on the kit's monotonic clock.

@@ -33,6 +33,9 @@ std::optional<std::string> EnvironmentValue(const char* name) {
   }
 }
 
+// A closed standard handle is no number another handle could take.
+void OpenClosedStandardStreams() {}
+
 void WriteStandardError(std::string_view text) { WriteHandle(STD_ERROR_HANDLE, text); }
 
 bool StandardErrorIsTerminal() { return ::_isatty(2) != 0; }
