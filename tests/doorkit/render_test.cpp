@@ -1,7 +1,7 @@
 // The difference renderer, judged by its effect: the kit's emulation of shown + bytes must
 // give the wanted screen, and the bytes must stay within budget. An independent emulator
-// (pyte), as a BBS terminal and as a VT100-style one, must show the same; and the bytes never
-// write the last cell nor leave column 80 by anything but a character or an absolute move.
+// (pyte), as a BBS terminal, as a VT100-style one and as one wider than 80 columns, must show the
+// same; and the bytes never write the last cell nor leave column 80 but by an absolute move.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,7 +177,7 @@ struct FrameRun {
   std::vector<Screen> shown;      // what the terminal showed before each frame
 };
 
-FrameRun MakeRun(unsigned seed, int frames) {
+FrameRun MakeRun(unsigned seed, int frames, Repertoire repertoire = Repertoire::kAnsi) {
   ScreenMaker maker(seed);
   FrameRun run;
   Screen shown;
@@ -185,7 +185,7 @@ FrameRun MakeRun(unsigned seed, int frames) {
     const Screen wanted = maker.ChangedFrom(shown);
     doorkit::RenderStart start;
     start.screenKnown = i > 0;
-    const std::string bytes = doorkit::RenderDiff(shown, wanted, Repertoire::kAnsi, 1, doorkit::kScreenRows, start);
+    const std::string bytes = doorkit::RenderDiff(shown, wanted, repertoire, 1, doorkit::kScreenRows, start);
     run.shown.push_back(shown);
     doorkit::Emulator(shown).Feed(bytes);
     run.bytes += bytes;
@@ -195,24 +195,29 @@ FrameRun MakeRun(unsigned seed, int frames) {
   return run;
 }
 
-TEST(RenderOnATerminal, EveryFrameMakesTheWantedScreenOnBothKindsOfTerminal) {
-  const FrameRun run = MakeRun(2024, 40);
-  for (const auto terminal : {testing_support::PyteTerminal::kBbs, testing_support::PyteTerminal::kXterm}) {
-    const auto screens = testing_support::PyteScreens(run.bytes, run.cuts, {terminal, false});
-    ASSERT_EQ(screens.size(), run.cuts.size() + 1) << "python3 with pyte is needed (scripts/install-deps.sh)";
-    for (std::size_t i = 0; i < run.cuts.size(); ++i) {
-      Screen got = screens[i];
-      got.attribute = run.wanted[i].attribute;  // pyte does not report these two
-      got.lineWrap = run.wanted[i].lineWrap;
-      ASSERT_EQ(testing_support::DescribeDifference(run.wanted[i], got, true), "")
-          << "frame " << i << (terminal == testing_support::PyteTerminal::kXterm ? " (xterm)" : " (BBS)");
+// Every kind of caller's terminal, an immediately wrapping one, one that waits to wrap and one
+// wider than 80 columns, shows each frame in its first 80 columns, in both repertoires.
+TEST(RenderOnATerminal, EveryFrameMakesTheWantedScreenOnEveryKindOfTerminal) {
+  for (const Repertoire repertoire : {Repertoire::kAnsi, Repertoire::kAvatar}) {
+    const bool avatar = repertoire == Repertoire::kAvatar;
+    const FrameRun run = MakeRun(2024, 150, repertoire);
+    for (const auto& terminal : testing_support::CallerTerminals(avatar)) {
+      const auto screens = testing_support::PyteScreens(run.bytes, run.cuts, terminal.options);
+      ASSERT_EQ(screens.size(), run.cuts.size() + 1) << "python3 with pyte is needed (scripts/install-deps.sh)";
+      for (std::size_t i = 0; i < run.cuts.size(); ++i) {
+        Screen got = screens[i];
+        got.attribute = run.wanted[i].attribute;  // pyte does not report these two
+        got.lineWrap = run.wanted[i].lineWrap;
+        ASSERT_EQ(testing_support::DescribeDifference(run.wanted[i], got, true), "")
+            << "frame " << i << " (" << terminal.name << (avatar ? ", AVATAR)" : ", ANSI)");
+      }
     }
   }
 }
 
 // Walks the bytes with the kit's emulation: a printable byte never lands on row 25, column 80,
-// and after one lands in column 80 (with wrap on) only colours, characters or an absolute move
-// follow.
+// and after one lands in column 80 only colours or an absolute move follow, as terminals differ
+// on where the cursor is then.
 std::string CheckPlacement(const Screen& start, std::string_view bytes) {
   Screen screen = start;
   doorkit::Emulator emulator(screen);
@@ -227,14 +232,14 @@ std::string CheckPlacement(const Screen& start, std::string_view bytes) {
     const auto c = static_cast<unsigned char>(token[0]);
     const bool printable = token.size() == 1 && c >= 0x20 && c != 0x7F;
     if (printable && screen.cursorRow == 25 && screen.cursorColumn == 80) return "writes row 25, column 80 at byte " + std::to_string(i);
-    if (afterColumn80 && !printable) {
+    if (afterColumn80) {
       const char final = token.back();
-      const bool allowed = token.size() > 2 && (final == 'm' || final == 'H');
+      const bool allowed = !printable && token.size() > 2 && (final == 'm' || final == 'H');
       if (!allowed)
         return "leaves column 80 by '" + std::string(token) + "' at byte " + std::to_string(i) + " after '" +
                std::string(bytes.substr(i > 40 ? i - 40 : 0, std::min<std::size_t>(i, 40))) + "'";
     }
-    if (printable) afterColumn80 = screen.cursorColumn == 80 && screen.lineWrap;
+    if (printable) afterColumn80 = screen.cursorColumn == 80;
     if (token.size() > 2 && token.back() == 'H') afterColumn80 = false;
     emulator.Feed(token);
     i = end;

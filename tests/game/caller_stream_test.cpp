@@ -1,5 +1,6 @@
 // The caller's stream of real game screens, judged by an independent emulator (pyte): at every
-// wait the caller's terminal shows exactly the program's screen, and a typed digit costs a byte.
+// wait the caller's terminal shows exactly the program's screen (in its first 80 columns on a wider
+// one), and a typed digit costs a byte.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,15 +31,15 @@ TEST_F(CallerStreamTest, EveryWaitShowsTheProgramsScreen) {
   const auto& ends = line->writeEnds();
   ASSERT_GT(ends.size(), 40u);
   std::vector<std::size_t> cuts(ends.begin(), ends.end() - 1);
-  for (const auto terminal : {testing_support::PyteTerminal::kBbs, testing_support::PyteTerminal::kXterm}) {
-    const auto screens = testing_support::PyteScreens(sent, cuts, {terminal, false});
+  for (const auto& terminal : testing_support::CallerTerminals()) {
+    const auto screens = testing_support::PyteScreens(sent, cuts, terminal.options);
     ASSERT_EQ(screens.size(), ends.size()) << "python3 with pyte is needed (scripts/install-deps.sh)";
     for (std::size_t i = 0; i < ends.size(); ++i) {
       const doorkit::Screen& program = line->programScreensAtWrites()[i];
       doorkit::Screen got = screens[i];
       got.attribute = program.attribute;
       got.lineWrap = program.lineWrap;
-      ASSERT_EQ(testing_support::DescribeDifference(program, got, true), "") << "at write " << i;
+      ASSERT_EQ(testing_support::DescribeDifference(program, got, true), "") << "at write " << i << " (" << terminal.name << ")";
     }
   }
 }

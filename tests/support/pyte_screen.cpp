@@ -32,6 +32,7 @@ std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vect
   std::string command = "/usr/bin/python3 '" + ScriptPath() + "'";
   if (options.terminal == PyteTerminal::kXterm) command += " --xterm";
   if (options.avatar) command += " --avatar";
+  if (options.columns != doorkit::kScreenColumns) command += " --columns=" + std::to_string(options.columns);
   if (!cuts.empty()) {
     command += " --cuts=";
     for (const std::size_t cut : cuts) command += std::to_string(cut) + ",";

@@ -19,14 +19,27 @@ enum class PyteTerminal {
 struct PyteOptions {
   PyteTerminal terminal = PyteTerminal::kBbs;
   bool avatar = false;  // translate AVATAR/0 codes first
+  int columns = 80;     // the terminal's width; the screen reported is its first 80 columns
 };
+
+// The terminals a caller may have, which must all show the same: a BBS one, an 80-column one
+// whose wrap waits for the next character, and one wider than 80 columns, which never wraps there.
+struct CallerTerminal {
+  const char* name;
+  PyteOptions options;
+};
+inline std::vector<CallerTerminal> CallerTerminals(bool avatar = false) {
+  return {{"BBS", {PyteTerminal::kBbs, avatar}},
+          {"xterm", {PyteTerminal::kXterm, avatar}},
+          {"xterm 120 wide", {PyteTerminal::kXterm, avatar, 120}}};
+}
 
 // The screen pyte shows after `bytes` from a blank one (grey on black); the current attribute
 // and line wrap are not reported and stay at their defaults. Nothing when python3 or pyte
 // cannot be run.
 std::optional<doorkit::Screen> PyteScreen(std::string_view bytes, PyteOptions options = {});
 // The screens after each of the first `cuts[i]` bytes (in rising order) and at the end, from one
-// run of pyte; empty when it cannot be run. Not with AVATAR codes, which change the offsets.
+// run of pyte; empty when it cannot be run. With AVATAR codes no cut may fall inside one.
 std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vector<std::size_t>& cuts,
                                          PyteOptions options = {});
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Shows what a terminal makes of a byte stream, with the independent emulator pyte.
 
-Usage: pyte_screen.py [--xterm] [--avatar] [--cuts=N,N,...] [FILE]   (standard input without FILE)
+Usage: pyte_screen.py [--xterm] [--columns=N] [--avatar] [--cuts=N,N,...] [FILE]   (standard input without FILE)
 
 Reads CP437 bytes with ANSI codes and prints the 80 x 25 screen they leave:
 
@@ -19,10 +19,11 @@ emulator) differs: writing column 80 wraps at once, ED 2 and FF clear the screen
 the cursor, erased and scrolled-in cells take the current colours, ESC[s / ESC[u save and
 restore the cursor position. With --xterm pyte's own VT100 behaviour stays (the wrap waits
 for the next character, ED 2 leaves the cursor, FF is a line feed): redraws meant for every
-terminal must give the same screen both ways.
+terminal must give the same screen both ways. With --columns=N the terminal is N columns wide
+(80 and more); the first 80 are printed.
 
 With --avatar the AVATAR/0 codes (^V^A attribute, ^V^B blink, ^V^C/^D/^E/^F moves, ^V^G
-clear to end of line, ^V^H row column, ^Y repeat, ^L clear screen) are translated to ANSI
+clear to end of line, ^V^H row column, ^V^L clear area, ^Y repeat, ^L clear screen) are translated to ANSI
 before pyte sees them.
 """
 import sys
@@ -39,8 +40,8 @@ class BbsScreen(pyte.Screen):
     """pyte's screen with the BBS conventions listed above. Blink, which pyte lacks, is kept
     in the italics flag (SGR 5 and 25 stand in for 3 and 23)."""
 
-    def __init__(self, xterm):
-        super().__init__(COLUMNS, ROWS)
+    def __init__(self, xterm, columns=COLUMNS):
+        super().__init__(columns, ROWS)
         self.xterm = xterm
         self.saved_position = (0, 0)
 
@@ -66,7 +67,7 @@ class BbsScreen(pyte.Screen):
         rows = {0: range(self.cursor.y + 1, ROWS), 1: range(self.cursor.y)}.get(how, range(ROWS))
         for y in rows:
             line = self.buffer[y]
-            for x in range(COLUMNS):
+            for x in range(self.columns):
                 line[x] = self.cursor.attrs
         if how in (0, 1):
             self.erase_in_line(how)
@@ -78,7 +79,7 @@ class BbsScreen(pyte.Screen):
         super().index()
         if at_bottom and not self.xterm:
             line = self.buffer[ROWS - 1]
-            for x in range(COLUMNS):
+            for x in range(self.columns):
                 line[x] = self.cursor.attrs
 
     def form_feed(self):
@@ -100,6 +101,12 @@ class BbsStream(pyte.Stream):
     basic["\x0c"] = "form_feed"
 
 
+def avatar_sgr(a):
+    """The SGR codes of PC attribute `a`."""
+    return b"\x1b[0;%s%s3%d;4%dm" % (b"1;" if a & 8 else b"", b"5;" if a & 0x80 else b"",
+                                    ANSI_OF_PC[a & 7], ANSI_OF_PC[(a >> 4) & 7])
+
+
 def avatar_to_ansi(data):
     """The AVATAR/0 codes of `data` as ANSI codes."""
     out = bytearray()
@@ -109,16 +116,19 @@ def avatar_to_ansi(data):
         if c == 0x19 and i + 2 < len(data):  # ^Y character count
             out += bytes([data[i + 1]]) * data[i + 2]
             i += 3
-        elif c == 0x0C:
-            out += b"\x1b[2J"
+        elif c == 0x0C:  # clears the screen and homes the cursor on every AVATAR terminal
+            out += b"\x1b[2J\x1b[H"
             i += 1
         elif c == 0x16 and i + 1 < len(data):
             command = data[i + 1]
             if command == 0x01 and i + 2 < len(data):
                 a = data[i + 2]
-                out += b"\x1b[0;%s%s3%d;4%dm" % (b"1;" if a & 8 else b"", b"5;" if a & 0x80 else b"",
-                                                 ANSI_OF_PC[a & 7], ANSI_OF_PC[(a >> 4) & 7])
+                out += avatar_sgr(a)
                 i += 3
+            elif command == 0x0C and i + 4 < len(data):  # ^V^L attribute rows columns: clear an area
+                rows, columns = data[i + 3], data[i + 4]
+                out += avatar_sgr(data[i + 2]) + b"\x1b[s" + (b"\x1b[%dX\x1b[B" % columns) * rows + b"\x1b[u"
+                i += 5
             elif command == 0x08 and i + 3 < len(data):
                 out += b"\x1b[%d;%dH" % (data[i + 2], data[i + 3])
                 i += 4
@@ -157,20 +167,21 @@ def main(argv):
     avatar = "--avatar" in argv
     text = "--text" in argv
     # --cuts=N,N,...: the screen after each of these many bytes as well as at the end
+    columns = max([int(a[10:]) for a in argv if a.startswith("--columns=")] or [COLUMNS])
     cuts = [int(n) for a in argv if a.startswith("--cuts=") for n in a[7:].split(",") if n]
     files = [a for a in argv if not a.startswith("--")]
     data = open(files[0], "rb").read() if files else sys.stdin.buffer.read()
-    if avatar:
-        data = avatar_to_ansi(data)
-    screen = BbsScreen(xterm)
+    # AVATAR codes are translated piece by piece, so that the cuts count the bytes as sent.
+    translate = avatar_to_ansi if avatar else (lambda piece: piece)
+    screen = BbsScreen(xterm, columns)
     stream = BbsStream(screen)
     # pyte reads text: CP437 bytes become the characters they show; controls stay controls.
     done = 0
     for cut in sorted(cuts):
-        stream.feed(data[done:cut].decode("cp437"))
+        stream.feed(translate(data[done:cut]).decode("cp437"))
         done = max(done, cut)
         print_screen(screen, text)
-    stream.feed(data[done:].decode("cp437"))
+    stream.feed(translate(data[done:]).decode("cp437"))
     print_screen(screen, text)
 
 

@@ -176,7 +176,6 @@ class Painter {
     out_ += ClearScreenCodes(repertoire_, attribute);
     cleared_ = true;
     clearCell_ = Cell{' ', attribute};
-    wrapPending_ = false;
   }
 
   void StartRow(int row) {
@@ -211,7 +210,7 @@ class Painter {
 
   // Erases from `column` to the end of the row in `attribute`.
   void EraseToEnd(int column, unsigned char attribute) {
-    MoveTo(rowNumber_, column, false);
+    MoveTo(rowNumber_, column);
     SetAttribute(attribute);
     out_ += EraseToEndOfLineCodes(repertoire_);
     for (int c = column; c <= kScreenColumns; ++c) line_[c] = Cell{' ', attribute};
@@ -219,14 +218,14 @@ class Painter {
 
   // Leaves the cursor and the attribute as wanted.
   void Finish() {
-    MoveTo(wanted_->cursorRow, wanted_->cursorColumn, false);
+    MoveTo(wanted_->cursorRow, wanted_->cursorColumn);
     SetAttribute(wanted_->attribute);
   }
 
  private:
   Painter(const Painter& other, int /*withoutBytes*/)
       : shown_(other.shown_), wanted_(other.wanted_), repertoire_(other.repertoire_), row_(other.row_),
-        column_(other.column_), cursorKnown_(other.cursorKnown_), wrapPending_(other.wrapPending_),
+        column_(other.column_), cursorKnown_(other.cursorKnown_),
         attribute_(other.attribute_), attributeKnown_(other.attributeKnown_), lineWrap_(other.lineWrap_),
         widerTerminal_(other.widerTerminal_), smallerTerminal_(other.smallerTerminal_),
         cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
@@ -234,7 +233,7 @@ class Painter {
   // Brings the cursor to `column` of the current row to draw there: by a move, or by writing the
   // cells on the way again as they are wanted, where that is cheaper.
   void Reach(int column) {
-    if (cursorKnown_ && !wrapPending_ && row_ == rowNumber_ && column_ < column) {
+    if (cursorKnown_ && row_ == rowNumber_ && column_ < column) {
       const int moveCost = MoveCost(rowNumber_, column) + AttributeCost(wanted_->At(rowNumber_, column).attribute);
       if (WriteThroughCost(column_, column, moveCost) < moveCost) {
         for (int k = column_; k < column; ++k) {
@@ -244,7 +243,7 @@ class Painter {
         return;
       }
     }
-    MoveTo(rowNumber_, column, true);
+    MoveTo(rowNumber_, column);
   }
 
   // Cells from `column` on that equal it, as far as one AVATAR repeat may draw them.
@@ -265,16 +264,10 @@ class Painter {
     else out_ += character;
     for (int i = 0; i < count; ++i) {
       line_[column_] = Cell{OnTheLine(cell.character), attribute_};
-      if (column_ < kScreenColumns) {
-        ++column_;
-      } else if (widerTerminal_) {
-        cursorKnown_ = false;  // the terminal goes on in column 81: nothing relies on where
-      } else if (lineWrap_) {
-        // Some terminals are on the next row now, others wait for the next character.
-        row_ = std::min(row_ + 1, kScreenRows);
-        column_ = 1;
-        wrapPending_ = true;
-      }
+      // After column 80 terminals differ: some are on the next row at once, some wait there
+      // for the next character, wider ones go on in column 81. Only an absolute move follows.
+      if (column_ < kScreenColumns) ++column_;
+      else cursorKnown_ = false;
     }
   }
 
@@ -305,14 +298,13 @@ class Painter {
     attributeKnown_ = true;
   }
 
-  int MoveCost(int row, int column) const { return BestMove(row, column, true).cost; }
+  int MoveCost(int row, int column) const { return BestMove(row, column).cost; }
 
-  void MoveTo(int row, int column, bool forCharacter) {
-    out_ += MoveBytes(row, column, forCharacter);
+  void MoveTo(int row, int column) {
+    out_ += MoveBytes(row, column);
     row_ = row;
     column_ = column;
     cursorKnown_ = true;
-    wrapPending_ = false;
   }
 
   // A relative move: up to one vertical step, then up to one horizontal step.
@@ -358,13 +350,13 @@ class Painter {
   // The cheapest way from the cursor to (row, column): absolute, or a vertical step followed
   // by a horizontal one. Line feeds go only after a carriage return (CR LF, the row end every
   // terminal and BBS layer takes alike), as terminals differ on the column a bare one leaves.
-  Move BestMove(int row, int column, bool forCharacter) const {
-    if (cursorKnown_ && row == row_ && column == column_ && (!wrapPending_ || forCharacter)) return Move{};
+  Move BestMove(int row, int column) const {
+    if (cursorKnown_ && row == row_ && column == column_) return Move{};
     const int absoluteCost = repertoire_ == Repertoire::kAvatar
                                  ? 4
                                  : 3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
     Move best{Step::kNone, 0, Step::kNone, 0, true, absoluteCost};
-    if (!cursorKnown_ || wrapPending_) return best;
+    if (!cursorKnown_) return best;
     const int dr = row - row_, dc = column - column_;
     std::array<std::pair<Step, bool>, 2> verticals{};  // the step, and whether it ends in column 1
     int verticalCount = 0;
@@ -391,8 +383,8 @@ class Painter {
     return best;
   }
 
-  std::string MoveBytes(int row, int column, bool forCharacter) const {
-    const Move move = BestMove(row, column, forCharacter);
+  std::string MoveBytes(int row, int column) const {
+    const Move move = BestMove(row, column);
     if (move.absolute) return CursorPositionCodes(repertoire_, row, column);
     return StepBytes(move.vertical, move.rows) + StepBytes(move.horizontal, move.columns);
   }
@@ -403,7 +395,6 @@ class Painter {
   std::string out_;
   int row_, column_;
   bool cursorKnown_;
-  bool wrapPending_ = false;
   unsigned char attribute_;
   bool attributeKnown_;
   bool lineWrap_;

@@ -2,10 +2,11 @@
 // Redraws as a difference: the bytes that turn what a terminal shows into the wanted screen,
 // with the fewest bytes the terminal's repertoire allows. Pure; no I/O.
 //
-// The bytes suit terminals that wrap the moment column 80 is written as well as those that
-// wrap at the next character: after writing column 80 only a character (continuing on the
-// next row) or an absolute move follows. Line feeds are only used together with a carriage
-// return, and nothing is drawn after an erase of the whole screen before an absolute move.
+// The bytes suit terminals that wrap the moment column 80 is written, those that wrap at the
+// next character and those wider than 80 columns, which do not wrap there: after writing
+// column 80 the cursor counts as unknown, and only an absolute move places it again. Line
+// feeds are only used together with a carriage return, and nothing is drawn after an erase of
+// the whole screen before an absolute move.
 // Control characters in cells (below 32, and 127) are drawn as spaces, since on the line
 // they are codes rather than glyphs.
 #include <string>
@@ -24,8 +25,7 @@ struct RenderStart {
   bool cursorKnown = true;     // false: the terminal's cursor may be elsewhere
   bool attributeKnown = true;  // false: its colour state may be other than `shown.attribute`
   bool screenKnown = true;     // false: it may show anything; it is cleared and drawn whole
-  // The terminal has columns beyond 80, which stay blank: writing column 80 does not wrap, so
-  // nothing relies on where the cursor goes then, and erases use a black background only.
+  // The terminal has columns beyond 80, which stay blank: erases use a black background only.
   bool widerTerminal = false;
   // The terminal is smaller than the screen, which holds blanks in grey on black where the
   // terminal has no room: erases make only such blanks, so that no cell out of its room (nor
