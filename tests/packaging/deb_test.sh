@@ -33,6 +33,12 @@ for page in cubeclmb cbcfg; do
   groff -man -Tutf8 -P-cbu "$root/usr/share/man/man6/$page.6" 2>/dev/null | grep -q "^NAME" || fail "$page.6 has no NAME"
 done
 
+# cbcfg(6) names every way the program ends: the help options and the sysop's keys.
+exits=$(groff -man -Tutf8 -P-cbu "$root/usr/share/man/man6/cbcfg.6" 2>/dev/null | sed -n '/^EXIT STATUS/,/^FILES/p' | tr -s ' \n' ' ')
+for told in "-?" "--help" "/?" "./-name" "2 after Alt+H" "5 after Alt+D"; do
+  case "$exits" in *"$told"*) ;; *) fail "cbcfg.6 EXIT STATUS leaves out \"$told\": $exits" ;; esac
+done
+
 # The programs run from the unpacked root, in a working directory of their own.
 work="$scratch/work"
 mkdir "$work"
@@ -42,6 +48,11 @@ set +e
 "$root/usr/bin/cubeclmb" -? >help.txt 2>&1; help=$?
 "$root/usr/bin/cubeclmb" -C cubeclmb.cfg -L -USERNAME Package Tester -DIAGNOSE >diagnose.txt 2>&1; diagnose=$?
 "$root/usr/bin/cbcfg" </dev/null >usage.txt 2>&1; usage=$?
+for help in -? --help /?; do
+  "$root/usr/bin/cbcfg" "$help" </dev/null >help-cbcfg.txt 2>&1
+  [ $? = 1 ] && grep -q "CBCFG CUBECLMB.CFG" help-cbcfg.txt || fail "cbcfg $help: $(cat help-cbcfg.txt)"
+  [ ! -e "$help" ] || fail "cbcfg $help made a file of that name"
+done
 set -e
 [ "$help" = 1 ] && grep -q -- "-CONNECT" help.txt || fail "cubeclmb -? ($help): $(cat help.txt)"
 [ "$diagnose" = 0 ] && grep -q "Package Tester" diagnose.txt && grep -q "cubeclmb.cfg" diagnose.txt ||
