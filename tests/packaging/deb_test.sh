@@ -48,10 +48,10 @@ set +e
 "$root/usr/bin/cubeclmb" -? >help.txt 2>&1; help=$?
 "$root/usr/bin/cubeclmb" -C cubeclmb.cfg -L -USERNAME Package Tester -DIAGNOSE >diagnose.txt 2>&1; diagnose=$?
 "$root/usr/bin/cbcfg" </dev/null >usage.txt 2>&1; usage=$?
-for help in -? --help /?; do
-  "$root/usr/bin/cbcfg" "$help" </dev/null >help-cbcfg.txt 2>&1
-  [ $? = 1 ] && grep -q "CBCFG CUBECLMB.CFG" help-cbcfg.txt || fail "cbcfg $help: $(cat help-cbcfg.txt)"
-  [ ! -e "$help" ] || fail "cbcfg $help made a file of that name"
+for asked in -? --help /?; do
+  "$root/usr/bin/cbcfg" "$asked" </dev/null >help-cbcfg.txt 2>&1
+  [ $? = 1 ] && grep -q "CBCFG CUBECLMB.CFG" help-cbcfg.txt || fail "cbcfg $asked: $(cat help-cbcfg.txt)"
+  [ ! -e "$asked" ] || fail "cbcfg $asked made a file of that name"
 done
 set -e
 [ "$help" = 1 ] && grep -q -- "-CONNECT" help.txt || fail "cubeclmb -? ($help): $(cat help.txt)"
