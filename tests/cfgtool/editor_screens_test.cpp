@@ -27,18 +27,8 @@ constexpr auto kArrow = cp437::Text("»");
 constexpr auto kLine = cp437::Text("─");
 constexpr auto kVertical = cp437::Text("│");
 
-struct Expect {
-  int row;
-  int column;
-  std::string_view text;
-  unsigned char attribute;
-};
-
-struct ScreenCase {
-  const char* name;
-  std::string_view (*screen)();
-  std::vector<Expect> expects;
-};
+using testing_support::Expect;
+using testing_support::ScreenCase;
 
 const ScreenCase kScreens[] = {
     {"Title",
@@ -109,8 +99,6 @@ const ScreenCase kScreens[] = {
          {14, 26, "Press Any Key To Continue...", kRed},
      }},
 };
-
-void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class EditorScreensTest : public testing_support::DoorFixture, public ::testing::WithParamInterface<ScreenCase> {};
 

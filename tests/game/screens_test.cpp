@@ -24,18 +24,8 @@ constexpr auto kOpen = cp437::Text("» ");
 constexpr auto kClose = cp437::Text("«");
 constexpr auto kBetMark = cp437::Text("»");
 
-struct Expect {
-  int row;
-  int column;
-  std::string_view text;
-  unsigned char attribute;
-};
-
-struct ScreenCase {
-  const char* name;
-  std::string_view (*screen)();
-  std::vector<Expect> expects;
-};
+using testing_support::Expect;
+using testing_support::ScreenCase;
 
 const ScreenCase kScreens[] = {
     {"Title",
@@ -130,8 +120,6 @@ const ScreenCase kScreens[] = {
          {22, 60, kClose, kBlack},
      }},
 };
-
-void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class ScreensTest : public testing_support::DoorFixture, public ::testing::WithParamInterface<ScreenCase> {};
 

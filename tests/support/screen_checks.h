@@ -4,10 +4,28 @@
 
 #include <string>
 #include <string_view>
+#include <ostream>
+#include <vector>
 
 #include "doorkit/screen/screen.h"
 
 namespace testing_support {
+
+// One text expected on a full screen: where it stands and in which attribute.
+struct Expect {
+  int row;
+  int column;
+  std::string_view text;
+  unsigned char attribute;
+};
+
+// A full screen and the texts it must show, for tables of screen cases.
+struct ScreenCase {
+  const char* name;
+  std::string_view (*screen)();
+  std::vector<Expect> expects;
+};
+inline void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 // The characters of a row from a column on, `length` of them.
 inline std::string TextAt(const doorkit::Screen& screen, int row, int column, std::size_t length) {
