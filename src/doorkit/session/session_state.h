@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doorkit/config/kit_settings.h"
+#include "doorkit/render/terminal_abilities.h"
 
 namespace doorkit {
 
@@ -39,6 +40,7 @@ struct CommandLineOptions {
   std::optional<std::string> htmlBulletin;   // the program's standings as a web page
   std::optional<std::string> jsonBulletin;   // ... and as JSON
   bool diagnose = false;
+  bool ansiSysOnly = false;  // -ANSISYS: the caller gets the ANSI.SYS subset whatever it claims
   std::optional<int> consoleNode;  // run as the sysop console of this node (0: -N's, else 1)
   std::vector<std::string> dosHardware;  // accepted and logged, no effect
   std::string problem;  // a value missing or no number: DoorInit ends the door once the log is open
@@ -72,6 +74,7 @@ struct SessionState {
   bool encodingFromDropFile = false;  // the drop file said UTF-8 or CP437
   int callerColumns = 0;     // the caller's screen, where the drop file says (0: not said)
   int callerRows = 0;
+  TerminalAbilities callerAbilities;  // found by the terminal check; none unless it answered
 };
 
 }  // namespace doorkit

@@ -1,0 +1,15 @@
+#pragma once
+// What a caller's terminal does beyond the ANSI.SYS subset, as the terminal check found it.
+// A terminal that never said, or that the sysop forces to the subset, has none of them.
+
+namespace doorkit {
+
+struct TerminalAbilities {
+  bool repeatCharacter = false;   // REP: CSI n b repeats the last character drawn
+  bool eraseCharacters = false;   // ECH: CSI n X blanks n cells from the cursor
+  bool scrollRegion = false;      // DECSTBM (CSI t;b r) with line feed and reverse index inside it
+
+  bool Any() const { return repeatCharacter || eraseCharacters || scrollRegion; }
+};
+
+}  // namespace doorkit
