@@ -103,6 +103,8 @@ const std::array kOptions = {
                [](CommandLineOptions& o, const std::string&) { o.utf8 = true; }},
     OptionSpec{{"CP437"}, Takes::kNothing, "", "The caller's terminal takes CP437 bytes (no detection)",
                [](CommandLineOptions& o, const std::string&) { o.utf8 = false; }},
+    OptionSpec{{"ANSISYS"}, Takes::kNothing, "", "The caller's terminal gets the ANSI.SYS subset only",
+               [](CommandLineOptions& o, const std::string&) { o.ansiSysOnly = true; }},
     OptionSpec{{"NOTELNET"}, Takes::kNothing, "", "The socket carries no telnet commands",
                [](CommandLineOptions& o, const std::string&) { o.noTelnet = true; }},
     OptionSpec{{"TELNETSERVER"}, Takes::kNothing, "", "Be the telnet server end (asks for character mode)",
