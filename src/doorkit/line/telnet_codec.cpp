@@ -78,14 +78,14 @@ void TelnetCodec::Decode(std::span<const unsigned char> in, std::string& data, s
           break;
         }
         if (subLength_ < sub_.size()) sub_[subLength_] = byte;
-        if (++subLength_ > kMaxSubNegotiation) state_ = State::kData;
+        if (subLength_ <= kMaxSubNegotiation) ++subLength_;  // past the cap: dropped until IAC SE
         break;
 
       case State::kSubCommand:
         // IAC SE ends it; IAC IAC is a 255 inside it; anything else is broken, and ends it too.
         if (byte == kIac) {
           if (subLength_ < sub_.size()) sub_[subLength_] = byte;
-          ++subLength_;
+          if (subLength_ <= kMaxSubNegotiation) ++subLength_;
           state_ = State::kSub;
           break;
         }
@@ -108,8 +108,9 @@ void TelnetCodec::EndSubNegotiation() {
   window_ = WindowSize{sub_[1] * 256 + sub_[2], sub_[3] * 256 + sub_[4]};
 }
 
-// Answers a request that changes an option's state, and takes an answer to the door's own
-// request without answering it again, so that two sides never loop.
+// Answers a request that changes an option's state, refuses one the door cannot grant once,
+// and takes an answer to the door's own request without answering it again, so that two sides
+// never loop and a flood of requests draws no flood of answers.
 void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
   const bool aboutDoor = verb_ == kDo || verb_ == kDont;
   const bool enable = verb_ == kDo || verb_ == kWill;
@@ -120,8 +121,10 @@ void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
   switch (state) {
     case Option::kNo:
       if (!enable) break;
-      if (agreeable) state = Option::kYes;
+      state = agreeable ? Option::kYes : Option::kRefused;
       Send(replies, agreeable ? yes : no, option);
+      break;
+    case Option::kRefused:  // asked again: it stays off, as the caller was told
       break;
     case Option::kYes:
       if (enable) break;
@@ -140,12 +143,12 @@ void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
 void TelnetCodec::StartServing(std::string& requests) {
   serving_ = true;
   for (const unsigned char option : {kEcho, kSuppressGoAhead, kBinary}) {
-    if (door_[option] != Option::kNo) continue;
+    if (door_[option] != Option::kNo && door_[option] != Option::kRefused) continue;
     door_[option] = Option::kWantYes;
     Send(requests, kWill, option);
   }
   for (const unsigned char option : {kSuppressGoAhead, kBinary, kWindowSize}) {
-    if (caller_[option] != Option::kNo) continue;
+    if (caller_[option] != Option::kNo && caller_[option] != Option::kRefused) continue;
     caller_[option] = Option::kWantYes;
     Send(requests, kDo, option);
   }
