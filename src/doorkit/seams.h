@@ -32,6 +32,10 @@ class Line {
   virtual bool Write(std::string_view bytes) = 0;
   // Bytes taken by Write and not sent yet.
   virtual std::size_t Unsent() const { return 0; }
+  // How much of what was sent the system still holds for the caller, unread (a socket's or a
+  // pipe's buffer), where the line can tell; 0 otherwise. It may count the system's own
+  // overhead: it goes down as the caller reads, and is 0 once the caller has read everything.
+  virtual std::size_t SentUnread() const { return 0; }
   // Sends what is kept, as far as the line takes it now; false when the carrier is lost.
   virtual bool SendUnsent() { return true; }
   // What becomes ready when the line takes more output, or kNoWaitHandle.

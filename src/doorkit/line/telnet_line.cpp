@@ -49,6 +49,7 @@ class TelnetLine final : public Line {
   }
 
   std::size_t Unsent() const override { return raw_->Unsent(); }
+  std::size_t SentUnread() const override { return raw_->SentUnread(); }
   bool SendUnsent() override { return raw_->SendUnsent(); }
   WaitHandle OutputHandle() const override { return raw_->OutputHandle(); }
   void HangUp() override { raw_->HangUp(); }
