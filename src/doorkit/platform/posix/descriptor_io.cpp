@@ -60,7 +60,8 @@ void OutputQueue::Attach(int descriptor) {
   socket_ = IsSocket(descriptor);
   struct stat st {};
   const bool known = ::fstat(descriptor, &st) == 0;
-  heldQuery_ = socket_ || (known && S_ISCHR(st.st_mode)) ? TIOCOUTQ : known && S_ISFIFO(st.st_mode) ? FIONREAD : 0;
+  if (socket_ || (known && S_ISCHR(st.st_mode))) heldQuery_ = TIOCOUTQ;
+  else if (known && S_ISFIFO(st.st_mode)) heldQuery_ = FIONREAD;
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (socket_ || flags < 0 || (flags & O_NONBLOCK) || !known || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
     return;  // never blocks as it is (a regular file, a device the door opened itself)
