@@ -60,14 +60,7 @@ void CatchWithSender(int number, void (*handler)(int, siginfo_t*, void*)) {
 // session as SIGTERM does, so that the terminal is put back. One the door was started with
 // ignored stays ignored. (Those that dump core are watched with the terminal's raw mode.)
 void CatchOtherEndSignals() {
-  std::vector<int> numbers = {SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
-#ifdef SIGPWR
-                              SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-                              SIGSTKFLT,
-#endif
-  };
+  std::vector<int> numbers = {SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT};
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) numbers.push_back(number);
   for (const int number : numbers) {
     struct sigaction current {};
