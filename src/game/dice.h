@@ -31,8 +31,9 @@ using DiceSeedSource = std::function<uint16_t()>;
 void SetDiceSeedSource(DiceSeedSource source);
 
 // Seeds the session's generator with the next seed of the source. Should the system's random
-// source fail, the generator runs on from its state instead (seeded once from the clock), so
-// that the dice still never repeat each other, and the sysop is told once.
+// source fail, the generator runs on from its state instead (seeded once from the clock): the
+// dice are then no longer unforeseeable but never repeat a pattern within a second, and the
+// sysop is told once.
 void SeedDice();
 
 // The opening die of a game: seeded and rolled.
