@@ -45,9 +45,7 @@ std::string LeagueScreenText(const LeagueTable& table, int page, std::string_vie
   BoardTitle title = TitleOf(table, true);
   for (const LeaguePlace& place : table.places) {
     if (place.rank <= kLeagueShownPlaces || place.board != table.board || !NamesMatch(place.name, callerName)) continue;
-    std::size_t players = 0;
-    for (const LeaguePlace& p : table.places) players = std::max<std::size_t>(players, p.rank);
-    title.note = "Your place: " + std::to_string(place.rank) + " with " + std::to_string(place.money);
+    title.note = "Your place: " + std::to_string(place.rank) + ", " + std::to_string(place.money) + " money";
     break;
   }
   return ScoresText(LinesFrom(table, static_cast<std::size_t>(page) * 10), &title);
