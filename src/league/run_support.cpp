@@ -51,7 +51,10 @@ std::optional<std::string> MonthOfDate(std::string_view date) {
 std::string Joined(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   const char last = folder.back();
-  return folder + (last == '/' || last == '\\' ? "" : "/") + std::string(name);
+  // A folder written with backslashes (Windows) goes on with them: the mailer reads the flow
+  // file's paths as the system writes them.
+  const char separator = folder.find('/') == std::string::npos && folder.find('\\') != std::string::npos ? '\\' : '/';
+  return folder + (last == '/' || last == '\\' ? "" : std::string(1, separator)) + std::string(name);
 }
 std::string LeagueFolder(const RunContext& run) { return Joined(run.folder, "league"); }
 std::string OutFolder(const RunContext& run) { return Joined(LeagueFolder(run), "out"); }
