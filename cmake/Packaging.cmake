@@ -2,6 +2,9 @@
 # builds from it: cubeclimber_<version>_<arch>.deb.
 include(GNUInstallDirs)
 install(FILES packaging/man/cubeclmb.6 packaging/man/cbcfg.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(TARGET cbleague)
+  install(FILES packaging/man/cbleague.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 set(CUBE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/cubeclimber)
 install(FILES README.md packaging/install-xtrn.ini DESTINATION ${CUBE_DOC_DIR})
 install(FILES demo/cubeclmb.cfg DESTINATION ${CUBE_DOC_DIR}/examples)

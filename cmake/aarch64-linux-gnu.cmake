@@ -12,3 +12,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
 # GoogleTest is built from the sources Debian ships, for the target.
 set(CUBE_GTEST_SOURCE_DIR /usr/src/googletest)
+# pkg-config sees the target's libraries only (Debian's multiarch folder), never the build
+# machine's: a library missing for the target is not found, rather than found for the wrong one.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/aarch64-linux-gnu/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
