@@ -112,10 +112,10 @@ void Run(int argc, char** argv) {
   DoorInit();
   DoorAutodetect(0);
   ShowWall();
-  DoorSetCursor(24, 1);
+  DoorSetCursor(kPromptRow, 1);
   Show("Add a line to the wall? (Y/N) ", Attr(kBrightGreen, kBlack));
   if (std::toupper(DoorGetAnswer("YN")) == 'Y') {
-    DoorSetCursor(24, 1);
+    DoorSetCursor(kPromptRow, 1);
     DoorClearLine();
     Show("Your line: ", Attr(kBrightGreen, kBlack));
     DoorSetAttrib(Attr(kWhite, kBlack));
@@ -123,7 +123,7 @@ void Run(int argc, char** argv) {
     if (!Blank(text)) AddLine(text);
     ShowWall();
   }
-  DoorSetCursor(24, 1);
+  DoorSetCursor(kPromptRow, 1);
   Show("Thanks for stopping by. Press any key.", Attr(kBrightGreen, kBlack));
   DoorGetKey(true);
   DoorExit(0, false);

@@ -12,6 +12,7 @@ constexpr const char* kWallFile = "ONELINER.TXT";
 constexpr std::size_t kShownLines = 20;   // what a caller reads
 constexpr std::size_t kKeptLines = 200;   // what the file keeps
 constexpr std::size_t kMostText = 46;     // a line's text, so that an entry fits one row
+constexpr int kPromptRow = 23;            // below the entries; the sysop's status line takes 24 and 25
 
 // The last `count` entries of the file's contents, oldest first.
 std::vector<std::string> LastEntries(std::string_view contents, std::size_t count);
