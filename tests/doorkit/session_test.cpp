@@ -749,4 +749,23 @@ TEST_F(SessionTest, AWorkingFolderTheDoorCannotWriteEndsTheStartAndIsReportedByT
   fs::current_path(dir_);
 }
 
+TEST_F(SessionTest, ARenamedDropFileIsReadByItsContentsAndOneThatFitsNoFormatSaysWhatWasTried) {
+  fs::copy_file(CUBE_TEST_DATA_DIR "/dropfiles/written/enigma-bbs/node3/door32.sys", dir_ / "node3.drop");
+  ASSERT_EQ(Start({"-D", "node3.drop"}), -1);
+  EXPECT_EQ(doorControl.callerName, "Jane Q. Public");
+  EXPECT_NE(Log().find("The drop file node3.drop is read as DOOR32.SYS, which its contents show"), std::string::npos)
+      << Log();
+
+  TearDown();
+  SetUp();
+  Write("caller.txt", "Jane Public\nSpringfield\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Start({"-D", "caller.txt"}), 1);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("The drop file caller.txt has a name that no drop-file format has, and its contents fit none "
+                       "of BBSDEV.DRP, DOOR.SYS, DORINFOn.DEF, DOOR32.SYS"),
+            std::string::npos)
+      << error;
+}
+
 }  // namespace

@@ -30,7 +30,7 @@ bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringCas
 
 struct FoundDropFile {
   std::string path;
-  DropFormat format;
+  std::optional<DropFormat> format;  // none: the name tells none, the contents must
 };
 
 std::optional<DropFormat> FormatOfFile(std::string_view name) {
@@ -62,7 +62,7 @@ std::optional<FoundDropFile> NewestInDirectory(const std::string& directory, boo
       continue;
     const std::int64_t second = entry.modifiedNs / 1000000000;
     const bool better = !found || second > newestSecond ||
-                        (second == newestSecond && Preference(*format) < Preference(found->format));
+                        (second == newestSecond && Preference(*format) < Preference(*found->format));
     if (better) {
       found = FoundDropFile{directory + "/" + entry.name, *format};
       newestSecond = second;
@@ -96,12 +96,7 @@ std::optional<FoundDropFile> FindDropFile(bool nodeGiven, std::string& problem) 
   }
   // BBSDEV_DRP names a file of its own format, whatever its name.
   if (fromEnvironment) return FoundDropFile{path, DropFormat::kBbsdev};
-  const auto format = FormatOfFile(BaseName(path));
-  if (!format) {
-    problem = "The drop file " + path + " has a name that no drop-file format the door knows has";
-    return std::nullopt;
-  }
-  return FoundDropFile{path, *format};
+  return FoundDropFile{path, FormatOfFile(BaseName(path))};
 }
 
 // The drop file's contents, or in problem what is wrong with it; no drop file and no problem
@@ -119,13 +114,27 @@ std::optional<DropFileInfo> ReadDropFile(bool nodeGiven, std::string& problem) {
     problem = "Unable to read the drop file " + found->path;
     return std::nullopt;
   }
-  auto result = dropfile::ParseDropFile(found->format, *bytes, &session.settings.customDropFile);
+  // A file renamed by a BBS or the sysop is known by what it holds.
+  std::optional<DropFormat> format = found->format;
+  if (!format) {
+    format = dropfile::FormatOfContents(*bytes);
+    if (!format) {
+      problem = "The drop file " + found->path +
+                " has a name that no drop-file format has, and its contents fit none of " +
+                dropfile::FormatsKnownByContents() + " (give it its format's name)";
+      return std::nullopt;
+    }
+    LogEvent("The drop file " + found->path + " is read as " + std::string(dropfile::FormatName(*format)) +
+             ", which its contents show");
+  }
+  auto result = dropfile::ParseDropFile(*format, *bytes, &session.settings.customDropFile);
   if (!result.info) {
-    problem = "The drop file " + found->path + " cannot be used: " + result.error;
+    problem = "The drop file " + found->path + (found->format ? "" : " (by its contents " + std::string(dropfile::FormatName(*format)) + ")") +
+              " cannot be used: " + result.error;
     return std::nullopt;
   }
   session.dropFilePath = found->path;
-  if (found->format == DropFormat::kDorinfo && !result.info->node)
+  if (format == DropFormat::kDorinfo && !result.info->node)
     result.info->node = dropfile::DorinfoNode(BaseName(found->path));
   return result.info;
 }
