@@ -731,6 +731,9 @@ TEST_F(SessionTest, EveryEndOfTheDoorNamesTheCallerInTheLog) {
 // A working folder the door cannot write fails at the start with the folder and the reason,
 // before the title; -DIAGNOSE says which step failed. A removed folder fails for every user.
 TEST_F(SessionTest, AWorkingFolderTheDoorCannotWriteEndsTheStartAndIsReportedByTheDiagnosis) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a working folder from being removed";
+#endif
   const fs::path gone = dir_ / "gone";
   fs::create_directory(gone);
   fs::current_path(gone);
