@@ -81,8 +81,8 @@ void ReadGameKeyword(const char* keyword, const char* value) {
 std::string GameSettingsReport() {
   std::string text = "  Games a day:   " + std::to_string(gameSettings.gamesPerDay);
   if (gameSettings.gamesPerDay <= 0) text += " (every caller is turned away)";
-  text += "\n  ANSI bulletin: " + Shown(gameSettings.ansiBulletin.view()) + "\n";
-  text += "  ASCII bulletin: " + Shown(gameSettings.asciiBulletin.view()) + "\n";
+  text += "\n  Bulletins:     ANSI " + Shown(gameSettings.ansiBulletin.view()) + ", ASCII " +
+          Shown(gameSettings.asciiBulletin.view()) + "\n";
   return text;
 }
 

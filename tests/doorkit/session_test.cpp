@@ -615,9 +615,9 @@ TEST_F(SessionTest, ConfigurationValuesReadOtherThanWrittenAreWarnedAboutWithFil
   SetUp();
   Write("door.cfg", "InactivityTimeOut soon\n");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(Start({"-DIAGNOSE", "-SOKET", "5", "-L", "stray"}), 0);
+  EXPECT_EQ(Start({"-DIAGNOSE", "-USERNAME", "Jane", "-SOKET", "5", "-L", "stray"}), 0);
   const std::string report = testing::internal::GetCapturedStdout();
-  for (const char* shown : {"Warning:       InactivityTimeOut in door.cfg line 1: 'soon' is no number",
+  for (const char* shown : {"Caller:        Jane, ","Warning:       InactivityTimeOut in door.cfg line 1: 'soon' is no number",
                             "Warning:       Unknown option on the command line, ignored: -SOKET 5\n",
                             "Warning:       A word on the command line that belongs to no option, ignored: stray\n",
                             "Time limits:   MaximumDoorTime none, -MAXTIME none", "Web files:     none, none"})
@@ -748,7 +748,7 @@ TEST_F(SessionTest, AWorkingFolderTheDoorCannotWriteEndsTheStartAndIsReportedByT
   EXPECT_EQ(Start({"-L", "-USERNAME", "Jane", "-DIAGNOSE"}), 1);
   const std::string report = testing::internal::GetCapturedStdout();
   EXPECT_NE(report.find("(cannot make a file there: "), std::string::npos) << report;
-  EXPECT_NE(report.find("Log file:      DOOR.LOG (cannot be made, its folder "), std::string::npos) << report;
+  EXPECT_NE(report.find("Log file:      DOOR.LOG (cannot be made: cannot make a file there: "), std::string::npos) << report;
   fs::current_path(dir_);
 }
 

@@ -197,7 +197,7 @@ void DoorParseCommandLine(int argc, char** argv) {
       // Ignored, as before, but said: a mistyped option would otherwise go unnoticed.
       std::string words = typed;
       if (LooksLikeOption(typed)) {
-        while (i + 1 < argc && !FindOption(argv[i + 1]) && !LooksLikeOption(argv[i + 1])) words += " " + std::string(argv[++i]);
+        while (i + 1 < argc && !LooksLikeOption(argv[i + 1])) words += " " + std::string(argv[++i]);
         Warn("Unknown option on the command line, ignored: " + words);
       } else {
         Warn("A word on the command line that belongs to no option, ignored: " + words);
@@ -206,7 +206,10 @@ void DoorParseCommandLine(int argc, char** argv) {
     }
     if (!option->apply) EndWithInformation(*option);
     const bool atEnd = i + 1 >= argc;
-    const bool valueFollows = !atEnd && !FindOption(argv[i + 1]);
+    // Words (a name) end at anything that looks like an option, a mistyped one included; a
+    // single value may be a negative number.
+    const bool wordsEnd = option->takes == Takes::kWords && !atEnd && LooksLikeOption(argv[i + 1]);
+    const bool valueFollows = !atEnd && !FindOption(argv[i + 1]) && !wordsEnd;
     const bool needsValue = option->takes == Takes::kOneValue || option->takes == Takes::kWords;
     // An option directly followed by another takes no value: a batch file whose setting is
     // empty ("-B  -P COM") still starts the door. At the end of the line it is a mistake.
@@ -224,7 +227,8 @@ void DoorParseCommandLine(int argc, char** argv) {
       case Takes::kOneValue:
       case Takes::kWords:
         value = argv[++i];
-        while (option->takes == Takes::kWords && i + 1 < argc && !FindOption(argv[i + 1])) value += " " + std::string(argv[++i]);
+        while (option->takes == Takes::kWords && i + 1 < argc && !LooksLikeOption(argv[i + 1]))
+          value += " " + std::string(argv[++i]);
         break;
       case Takes::kOptionalNumber:
         if (valueFollows) value = argv[++i];

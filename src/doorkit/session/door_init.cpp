@@ -287,7 +287,7 @@ std::string WhyLogUnwritable(const std::string& logPath) {
   // Not there yet: it is made by the first line logged.
   const std::string directory(DirectoryPart(logPath));
   if (const std::string why = WhyFolderUnwritable(directory.empty() ? "." : directory); !why.empty())
-    return "cannot be made, its folder " + why.substr(why.find(':') + 2) + " (" + why.substr(0, why.find(':')) + ")";
+    return "cannot be made: " + why;
   return "";
 }
 
