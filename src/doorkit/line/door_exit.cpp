@@ -85,7 +85,9 @@ void DoorExit(int errorlevel, bool hangUp) {
     if (kit.console) kit.console->Leave();  // the terminal as it was found
     doorkit::RestoreTerminals();
     doorkit::StopListeningForSysopConsole();
-    doorkit::LogEvent("Door ended with errorlevel " + std::to_string(errorlevel) + (hangUp ? ", line hung up" : ""));
+    const std::string caller(doorControl.callerName.view());
+    doorkit::LogEvent("Door ended with errorlevel " + std::to_string(errorlevel) + (hangUp ? ", line hung up" : "") +
+                      (caller.empty() ? ", before a caller was known" : ", caller " + caller));
   }
   if (doorkit::exitHandler) doorkit::exitHandler(errorlevel);
   std::exit(errorlevel);

@@ -65,6 +65,7 @@ struct SessionState {
   std::string configPath;    // the configuration file read, if any
   std::string logPath;       // empty: no log
   std::vector<std::string> pendingLog;  // events before the log's name is known
+  std::vector<std::string> setupWarnings;  // mistakes in the set-up read past, for -DIAGNOSE
   int statusPage = 0;        // 0 the caller, 1 the program's title and the sysop's keys
   bool serving = false;      // ServeSession is running
   bool inChat = false;
