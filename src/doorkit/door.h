@@ -99,6 +99,9 @@ doorkit::Clock& DoorClock();
 // A failure the sysop must act on, said with what and why: in the kit's log, and on standard
 // error unless that is a terminal (the caller's or the sysop's screen).
 void DoorReportToSysop(const char* message);
+// The kit's log file as configured (LogFileName, DOOR.LOG without it), whether or not logging
+// is on: the program writes no other file under its name.
+const char* DoorLogFileName();
 // The program's shared files, each noted while it is open: the kit's key waits check that none
 // is held open while the door waits for the caller (logged as a fault; tests fail on it).
 void DoorNoteFileOpen(const void* file, const char* path);

@@ -22,6 +22,13 @@ std::string Stamped(std::string_view text) {
   return line;
 }
 
+void WriteForSysop(std::string_view message) {
+  std::string text(doorControl.programName.view());
+  if (!text.empty()) text += ": ";
+  text += message;
+  WriteStandardError(text + "\n");
+}
+
 }  // namespace
 
 void LogEvent(std::string_view text) {
@@ -41,22 +48,20 @@ void StartLog() {
     return;
   }
   session.logPath = ResolveFileName(session.settings.logFileName);
+  // A link, a FIFO or a device planted at the log's name is never written through (nor waited
+  // for): the sysop is told, and the session runs without a log.
+  const FileKind kind = KindOf(session.logPath);
+  if (kind != FileKind::kMissing && kind != FileKind::kRegular) {
+    WriteForSysop("File error: " + Located(session.logPath) + " cannot be opened: it is " + KindName(kind));
+    session.logPath.clear();
+    session.pendingLog.clear();
+    return;
+  }
   std::string pending;
   for (const std::string& line : session.pendingLog) pending += line;
   session.pendingLog.clear();
   if (!pending.empty()) AppendToFile(session.logPath, pending);
 }
-
-namespace {
-
-void WriteForSysop(std::string_view message) {
-  std::string text(doorControl.programName.view());
-  if (!text.empty()) text += ": ";
-  text += message;
-  WriteStandardError(text + "\n");
-}
-
-}  // namespace
 
 std::string Located(std::string_view path) {
   const bool absolute = path.starts_with('/') || path.starts_with('\\') || (path.size() > 1 && path[1] == ':');
@@ -70,6 +75,8 @@ void ReportStartupError(std::string_view message) {
 }
 
 }  // namespace doorkit
+
+const char* DoorLogFileName() { return doorkit::Kit().session.settings.logFileName.c_str(); }
 
 void DoorReportToSysop(const char* message) {
   const std::string_view text = message ? message : "";
