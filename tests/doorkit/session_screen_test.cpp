@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "doorkit/emu/emulator.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/session/session_internal.h"
 #include "support/door_fixture.h"
 #include "support/fake_console.h"
+#include "support/pyte_screen.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -183,6 +187,85 @@ TEST_F(SessionScreenTest, AutodetectInALocalSessionSetsAnsiWithoutAsking) {
   DoorAutodetect(0);
   EXPECT_TRUE(doorControl.userAnsi);
   EXPECT_EQ(line->sent(), "");
+}
+
+// Every end leaves the caller's terminal for the BBS's next text: plain colours, the cursor at
+// the start of the row below the last one drawn (a line end on the terminal's last row).
+TEST_F(SessionScreenTest, EveryEndLeavesTheCallerInPlainColoursBelowTheLastRowDrawn) {
+  enum class End { kOrderly, kBackToBbs, kHangUp, kInputEnded };
+  struct Case {
+    const char* name;
+    End end;
+    int lastRow;     // drawn, in black on grey to the last column
+    int callerRows;  // 0: not known
+    int row;         // where the cursor ends
+    int scrolled;    // rows the screen moved up
+  };
+  const std::vector<Case> cases = {
+      {"orderly", End::kOrderly, 20, 0, 21, 0},
+      {"back to the BBS, row 25 drawn", End::kBackToBbs, 25, 0, 25, 1},
+      {"hung up", End::kHangUp, 23, 0, 24, 0},
+      {"carrier lost, output still taken", End::kInputEnded, 10, 0, 11, 0},
+      // A 24-row caller: the line end goes on row 24, so that the caller's screen scrolls
+      // once and no more (the model here has 25 rows, so it does not).
+      {"24 rows, row 24 drawn", End::kOrderly, 24, 24, 25, 0},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    line->set_dropWhenDrained(false);
+    doorkit::Kit().session.callerRows = c.callerRows;
+    DoorSetAttrib(0x70);
+    for (int row = 1; row <= c.lastRow; ++row) {
+      DoorSetCursor(row, 1);
+      DoorPrintf("%-79d", row);
+    }
+    DoorSetCursor(c.lastRow, 1);
+    DoorGetKey(false);  // drawn
+    const std::function<void()> ends[] = {
+        [] { DoorExit(0, false); }, [] { DoorExit(5, false); }, [] { DoorExit(2, true); },
+        [this] {
+          line->InputEndsAfter(10);
+          DoorGetKey(true);
+        }};
+    RunSession(ends[static_cast<int>(c.end)]);
+    const doorkit::Screen shown = CallerScreen();
+    EXPECT_EQ(shown.cursorRow, c.row) << c.name;
+    EXPECT_EQ(shown.cursorColumn, 1) << c.name;
+    EXPECT_EQ(shown.attribute, 0x07) << c.name;
+    const int topRow = 1 + c.scrolled;
+    EXPECT_EQ(shown.RowText(1).substr(0, 3), std::to_string(topRow) + std::string(3 - std::to_string(topRow).size(), ' '))
+        << c.name;
+    for (const auto& terminal : testing_support::CallerTerminals()) {
+      const auto pyte = testing_support::PyteScreen(line->sent(), terminal.options);
+      if (!pyte) continue;
+      EXPECT_EQ(pyte->cursorRow, c.row) << c.name << ", " << terminal.name;
+      EXPECT_EQ(pyte->cursorColumn, 1) << c.name << ", " << terminal.name;
+      EXPECT_TRUE(testing_support::SameCells(*pyte, shown)) << c.name << ", " << terminal.name;
+    }
+  }
+}
+
+TEST_F(SessionScreenTest, AnEndBeforeAnythingWasDrawnLeavesTheBbssScreenAsItIs) {
+  EXPECT_EQ(RunSession([] { DoorExit(1, false); }), 1);
+  EXPECT_EQ(line->sent(), "");
+}
+
+TEST_F(SessionScreenTest, TheLocalTerminalIsLeftInPlainColoursBelowTheView) {
+  doorControl.localMode = true;
+  doorkit::InstallLine(nullptr);
+  FakeConsole& console = AttachConsole();
+  DoorSetAttrib(0x70);
+  DoorPrintf("local");
+  DoorGetKey(false);
+  EXPECT_EQ(RunSession([] { DoorExit(0, false); }), 0);
+  doorkit::Screen shown;
+  doorkit::Emulator(shown).Feed(console.written());
+  // The view's status line fills rows 24 and 25: the line end on row 25 scrolls it up once.
+  EXPECT_EQ(shown.cursorRow, 25);
+  EXPECT_EQ(shown.cursorColumn, 1);
+  EXPECT_EQ(shown.attribute, 0x07);
+  EXPECT_EQ(shown.RowText(25), std::string(80, ' '));
 }
 
 }  // namespace
