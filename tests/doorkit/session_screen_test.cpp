@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/cp437.h"
 #include "doorkit/emu/emulator.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/session/session_internal.h"
@@ -179,6 +180,56 @@ TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeAfterTheDoorEndsAreDr
   bool lost = false;
   std::array<unsigned char, 64> left{};
   EXPECT_EQ(line->Read(left, lost), 0u) << "a reply was left for whoever reads the line next";
+}
+
+// A line with a second of delay each way: the terminal's replies come after the check gave up
+// (1.5 s), and still decide the encoding; the screen is drawn again whole in it.
+TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeLateStillDecideTheEncoding) {
+  struct Reply {
+    const char* bytes;
+    std::int64_t atMs;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Reply> replies;
+    bool utf8;
+    const char* logged;
+  };
+  // The late probe goes out as the first reply is read, from the top-left corner.
+  const std::vector<Case> cases = {
+      {"both late, UTF-8", {{"\x1b[5;1R", 2000}, {"\x1b[1;2R", 4000}}, true, "it takes UTF-8"},
+      {"both late, CP437", {{"\x1b[5;1R", 2000}, {"\x1b[1;4R", 4000}}, false, "it takes CP437"},
+      {"the probe's reply late, UTF-8", {{"\x1b[5;1R", 100}, {"\x1b[5;2R", 2500}}, true, "it takes UTF-8"},
+  };
+  const std::string row = "\xC4\xC4\xC4\xC4 slow line \xC4\xC4\xC4\xC4";  // CP437 box-drawing lines
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    line->set_dropWhenDrained(false);
+    std::int64_t last = 0;
+    for (const Reply& reply : c.replies) {
+      line->Type(reply.bytes, reply.atMs - last);
+      last = reply.atMs;
+    }
+    line->Type("x", 6000 - last);
+    ASSERT_EQ(RunSession([] { DoorAutodetect(0); }), -1) << c.name;
+    EXPECT_FALSE(doorControl.userUtf8) << c.name << ": not yet known";
+    DoorSetCursor(10, 20);
+    DoorPrintf("%s", row.c_str());
+    EXPECT_EQ(DoorGetKey(true), 'x') << c.name << ": the replies never reach the program";
+    EXPECT_EQ(doorControl.userUtf8, c.utf8) << c.name;
+
+    const std::string sent = line->sent();
+    const std::size_t answered = sent.rfind("\x1b[6n");
+    ASSERT_NE(answered, std::string::npos) << c.name;
+    const std::string after = sent.substr(answered);
+    EXPECT_NE(after.find(c.utf8 ? cp437::ToUtf8(row) : row), std::string::npos)
+        << c.name << ": the screen is drawn again in the encoding found";
+    std::string log;
+    for (const std::string& event : doorkit::Kit().session.pendingLog) log += event;
+    EXPECT_NE(log.find("has not answered the terminal check"), std::string::npos) << c.name << log;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << log;
+  }
 }
 
 TEST_F(SessionScreenTest, AutodetectInALocalSessionSetsAnsiWithoutAsking) {

@@ -41,6 +41,10 @@ std::string SysopConsoleName(int node);
 // door's 80 x 25" say; empty when nothing says.
 std::string CallerScreenText();
 
+// Replies to the terminal check that came after it gave up, on a slow line: the encoding
+// follows them, and the caller's screen is drawn again. Runs at every wait.
+void ServeLateTerminalCheck();
+
 // Reads a line typed on the local side (and by the caller), echoed, at most `most` characters.
 std::string ReadTypedLine(std::size_t most);
 
