@@ -197,9 +197,9 @@ TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeLateStillDecideTheEnc
   };
   // The late probe goes out as the first reply is read, from the top-left corner.
   const std::vector<Case> cases = {
-      {"both late, UTF-8", {{"\x1b[5;1R", 2000}, {"\x1b[1;2R", 4000}}, true, "it takes UTF-8"},
-      {"both late, CP437", {{"\x1b[5;1R", 2000}, {"\x1b[1;4R", 4000}}, false, "it takes CP437"},
-      {"the probe's reply late, UTF-8", {{"\x1b[5;1R", 100}, {"\x1b[5;2R", 2500}}, true, "it takes UTF-8"},
+      {"both late, UTF-8", {{"\x1b[5;1R", 2000}, {"\x1b[1;2R", 4000}}, true, "takes UTF-8, as its late answer says"},
+      {"both late, CP437", {{"\x1b[5;1R", 2000}, {"\x1b[1;4R", 4000}}, false, "takes CP437, as its late answer says"},
+      {"the probe's reply late, UTF-8", {{"\x1b[5;1R", 100}, {"\x1b[5;2R", 2500}}, true, "takes UTF-8, as its late answer says"},
   };
   const std::string row = "\xC4\xC4\xC4\xC4 slow line \xC4\xC4\xC4\xC4";  // CP437 box-drawing lines
   for (const Case& c : cases) {

@@ -116,6 +116,8 @@ void ServeLateTerminalCheck() {
     case Waiting::kFirstReply:
       if (replies.cursorReports < late.reports) return;
       late.waiting = Waiting::kAnsiScreen;
+      LogEvent("The caller's terminal answered the terminal check " + std::to_string(kit.clock->MonotonicMs() - late.askedMs) +
+               " ms after it asked: a slow line; its encoding is asked again");
       [[fallthrough]];
     case Waiting::kAnsiScreen:
       // A caller still asked whether the terminal shows ANSI gets no probe before the answer.
@@ -127,9 +129,8 @@ void ServeLateTerminalCheck() {
       late.waiting = Waiting::kNothing;
       const std::string why = TakeEncodingFromProbe({late.probeRow, late.probeColumn}, {replies.cursorRow, replies.cursorColumn});
       RedrawCallerScreen();  // whole, in the encoding now known
-      LogEvent("The caller's terminal answered the terminal check after " +
-               std::to_string(kit.clock->MonotonicMs() - late.askedMs) + " ms: it takes " + EncodingName() + " (" +
-               why + "); the screen is drawn again");
+      LogEvent("The caller's terminal takes " + EncodingName() + ", as its late answer says: " + why +
+               "; the screen is drawn again");
       return;
     }
   }
