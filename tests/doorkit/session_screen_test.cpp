@@ -145,6 +145,49 @@ TEST_F(SessionScreenTest, AutodetectAsksTheTerminalAndKeepsTheRepliesFromTheProg
   }
 }
 
+// The device attributes are asked before the cursor position, so that their reply (where the
+// terminal gives one) has come when the cursor report does.
+TEST_F(SessionScreenTest, TheTerminalCheckTakesWhatAKnownTerminalDoesBeyondTheAnsiSysSubset) {
+  struct Case {
+    const char* name;
+    const char* firstReply;  // to the RIP, device attributes and cursor queries
+    bool ansiSysOnly;
+    doorkit::TerminalAbilities abilities;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"CTerm", "\x1b[=67;84;101;114;109;1.316c\x1b[1;1R", false, {true, true, true},
+       "(CTerm): beyond the ANSI.SYS subset repeat, erase characters, scrolling regions"},
+      {"a VT220", "\x1b[?62;1;6c\x1b[1;1R", false, {false, true, true}, "erase characters, scrolling regions"},
+      {"CTerm under -ANSISYS", "\x1b[=67;84;101;114;109;1.316c\x1b[1;1R", true, {}, "subset none (-ANSISYS)"},
+      {"no device attributes", "\x1b[1;1R", false, {}, "says no device attributes: beyond the ANSI.SYS subset none"},
+      {"device attributes of no known terminal", "\x1b[?99c\x1b[1;1R", false, {}, "?99c: beyond the ANSI.SYS subset none"},
+      {"no answer at all", "", false, {}, "has not answered"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    doorkit::Kit().session.options.ansiSysOnly = c.ansiSysOnly;
+    line->set_dropWhenDrained(false);
+    if (*c.firstReply) {
+      line->Type(c.firstReply, 50);
+      line->Type("\x1b[1;4R", 50);
+    }
+    line->Type("k", 3000);
+    ASSERT_EQ(RunSession([] { DoorAutodetect(0); }), -1) << c.name;
+    const doorkit::TerminalAbilities& found = doorkit::Kit().session.callerAbilities;
+    EXPECT_EQ(found.repeatCharacter, c.abilities.repeatCharacter) << c.name;
+    EXPECT_EQ(found.eraseCharacters, c.abilities.eraseCharacters) << c.name;
+    EXPECT_EQ(found.scrollRegion, c.abilities.scrollRegion) << c.name;
+    EXPECT_EQ(DoorGetKey(true), 'k') << c.name << ": the replies never reach the program";
+    const std::string& sent = line->sent();
+    EXPECT_LT(sent.find("\x1b[c"), sent.find("\x1b[6n")) << c.name;
+    std::string log;
+    for (const std::string& event : doorkit::Kit().session.pendingLog) log += event;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << log;
+  }
+}
+
 // The time-warning box of the game holds the session for eight seconds.
 int warningsShown = 0;
 void SlowWarningBox(const char*) {

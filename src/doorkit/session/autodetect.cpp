@@ -7,6 +7,7 @@
 #include "doorkit/line/line_service.h"
 #include "doorkit/output/caller_frames.h"
 #include "doorkit/scoped_flag.h"
+#include "doorkit/session/known_terminals.h"
 #include "doorkit/session/session_internal.h"
 
 namespace doorkit {
@@ -45,25 +46,25 @@ void AwaitLateReplies(Waiting waiting, int reports, const CursorPosition& probeF
            " ms: CP437 until a later answer says otherwise");
 }
 
-// What the caller's terminal understands: ANSI, RIP, UTF-8.
-void DetectTerminal() {
-  const std::int64_t askedMs = Kit().clock->MonotonicMs();
-  // The RIPscrip query goes first: a terminal answers in order, and the cursor report is the
-  // reply the kit waits for.
-  SendTerminalQuery("\x1b[!");
-  const auto first = QueryCursorPosition(kReplyWaitMs);
-  const bool encodingFixed = EncodingFixed();
-  if (!first) {  // no ANSI terminal answers, or a slow line: the drop file's word stands
-    if (!encodingFixed) {
-      doorControl.userUtf8 = false;
-      AwaitLateReplies(Waiting::kFirstReply, CallerReplies().cursorReports + 1, {0, 0}, askedMs);
-    }
-    return;
-  }
-  doorControl.userAnsi = true;
-  if (!CallerReplies().rip.empty()) doorControl.userRip = true;
+// What the caller's terminal does beyond the ANSI.SYS subset, by what it said of itself: its
+// device attributes, which come before the cursor report they were asked before, and the
+// telnet terminal type.
+void TakeAbilities() {
+  SessionState& session = Kit().session;
+  const KnownTerminal known = KnowTerminal(CallerReplies().deviceAttributes, Kit().line->CallerTerminalType());
+  session.callerAbilities = session.options.ansiSysOnly ? TerminalAbilities{} : known.abilities;
+  std::string said = CallerReplies().deviceAttributes.empty() ? "no device attributes"
+                                                               : "device attributes " + CallerReplies().deviceAttributes;
+  if (const std::string type = Kit().line->CallerTerminalType(); !type.empty()) said += ", terminal type " + type;
+  LogEvent("The caller's terminal says " + said + (known.name.empty() ? "" : " (" + known.name + ")") +
+           ": beyond the ANSI.SYS subset " + AbilitiesText(session.callerAbilities) +
+           (session.options.ansiSysOnly && known.abilities.Any() ? " (-ANSISYS)" : ""));
+}
 
-  if (encodingFixed) {
+// Whether the caller's terminal takes UTF-8, by how far a box-drawing character moves its
+// cursor from `first`.
+void DetectEncoding(const CursorPosition& first, std::int64_t askedMs) {
+  if (EncodingFixed()) {
     LogEvent("The caller's terminal takes " + EncodingName() + ", as the " +
              (Kit().session.options.utf8 ? "command line" : "drop file") + " says");
     return;
@@ -71,13 +72,34 @@ void DetectTerminal() {
   doorControl.userUtf8 = false;  // the probe goes out as raw bytes
   SendToCaller(kUtf8Probe);
   const auto second = QueryCursorPosition(kReplyWaitMs);
-  SendToCaller(CursorTo(*first) + "   " + CursorTo(*first));
+  SendToCaller(CursorTo(first) + "   " + CursorTo(first));
   if (!second) {
-    AwaitLateReplies(Waiting::kProbeReplies, CallerReplies().cursorReports + 1, *first, askedMs);
+    AwaitLateReplies(Waiting::kProbeReplies, CallerReplies().cursorReports + 1, first, askedMs);
     return;
   }
-  const std::string why = TakeEncodingFromProbe(*first, *second);
+  const std::string why = TakeEncodingFromProbe(first, *second);
   LogEvent("The caller's terminal takes " + EncodingName() + ": " + why);
+}
+
+// What the caller's terminal understands: ANSI, RIP, UTF-8, and what more it does.
+void DetectTerminal() {
+  const std::int64_t askedMs = Kit().clock->MonotonicMs();
+  // The RIPscrip and device attributes queries go first: a terminal answers in order, and
+  // the cursor report is the reply the kit waits for. Terminals that know neither ignore them.
+  SendTerminalQuery("\x1b[!\x1b[c");
+  const auto first = QueryCursorPosition(kReplyWaitMs);
+  if (!first) {  // no ANSI terminal answers, or a slow line: the drop file's word stands
+    if (!EncodingFixed()) {
+      doorControl.userUtf8 = false;
+      AwaitLateReplies(Waiting::kFirstReply, CallerReplies().cursorReports + 1, {0, 0}, askedMs);
+    }
+    return;
+  }
+  doorControl.userAnsi = true;
+  if (!CallerReplies().rip.empty()) doorControl.userRip = true;
+  DetectEncoding(*first, askedMs);
+  // Last: a telnet client names its terminal a round trip after it agrees to.
+  TakeAbilities();
 }
 
 // A telnet client may have told its window size meanwhile: worth a line in the log when a
@@ -105,6 +127,12 @@ void SendLateProbe() {
 
 }  // namespace
 
+std::string TerminalCheckDiagnosis() {
+  if (Kit().session.options.ansiSysOnly) return "  Beyond ANSI:   none, the ANSI.SYS subset (-ANSISYS)\n";
+  return "  Beyond ANSI:   asked of the terminal at start (device attributes, telnet terminal type): repeat, erase "
+         "characters and scrolling regions for a terminal the door knows\n";
+}
+
 void ServeLateTerminalCheck() {
   KitState& kit = Kit();
   LateTerminalCheck& late = kit.session.lateCheck;
@@ -118,6 +146,7 @@ void ServeLateTerminalCheck() {
       late.waiting = Waiting::kAnsiScreen;
       LogEvent("The caller's terminal answered the terminal check " + std::to_string(kit.clock->MonotonicMs() - late.askedMs) +
                " ms after it asked: a slow line; its encoding is asked again");
+      TakeAbilities();
       [[fallthrough]];
     case Waiting::kAnsiScreen:
       // A caller still asked whether the terminal shows ANSI gets no probe before the answer.
