@@ -101,10 +101,9 @@ DoorFileResult DoorUpdateSharedFile(std::string_view path, const std::function<b
     return DoorFileResult::kFailed;
   }
   if (!change(contents)) return DoorFileResult::kDone;
-  int error = 0;
-  const char* step = "";
-  if (!held->file->ReplaceWhole(contents, error, step)) {
-    LogFailure(path, std::string("cannot be ") + step, error);
+  doorkit::ReplaceOutcome outcome;
+  if (!held->file->ReplaceWhole(contents, outcome)) {
+    LogFailure(path, std::string("cannot be ") + (outcome.step ? outcome.step : "replaced"), outcome.error);
     return DoorFileResult::kFailed;
   }
   return DoorFileResult::kDone;

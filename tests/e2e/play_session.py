@@ -131,6 +131,22 @@ class Door:
         os.close(self.fd)
 
 
+def clean_end_problem(screen):
+    """What is wrong with the terminal as the door left it for the BBS's next text or a shell
+    prompt (None when nothing is): plain colours, the cursor at the start of the row below the
+    last one drawn, or on the last row after a line end there."""
+    def drawn(y):
+        return any(c.data != " " or c.bg not in ("default", "black") for c in screen.buffer[y].values())
+    rows = [y for y in range(screen.lines) if drawn(y)]
+    want = min(rows[-1] + 1 if rows else 0, screen.lines - 1)
+    attrs = screen.cursor.attrs
+    if (attrs.fg, attrs.bg, attrs.bold, attrs.reverse) != ("default", "default", False, False):
+        return "colours left set: %r" % (attrs,)
+    if (screen.cursor.y, screen.cursor.x) != (want, 0):
+        return "cursor left at row %d, column %d, not %d, 1" % (screen.cursor.y + 1, screen.cursor.x + 1, want + 1)
+    return None
+
+
 def field_value(door, row):
     return int(door.text(row, 68, 10).split()[0])
 
@@ -226,6 +242,9 @@ def play(door, mode, scratch, caller):
     code = door.finish(b" ")
     if code != 0:
         raise Failure("exit code %d" % code)
+    problem = clean_end_problem(door.screen)
+    if problem:
+        raise Failure("the terminal is not left clean: %s\n%s" % (problem, "\n".join(door.screen.display)))
     # The score board, the last screen shown, lists the caller once the month holds money.
     if total > 0 and not any(caller in r for r in door.screen.display):
         raise Failure("the caller is not on the final screen:\n%s" % "\n".join(door.screen.display))

@@ -305,6 +305,7 @@ void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft, con
           (s.options.utf8 ? (*s.options.utf8 ? "UTF-8 (fixed)" : "CP437 (fixed)")
                           : (s.encodingFromDropFile ? (doorControl.userUtf8 ? "UTF-8 (drop file)" : "CP437 (drop file)")
                                                     : "detected at start")) + "\n";
+  text += TerminalCheckDiagnosis();
   if (const std::string screen = CallerScreenText(); !screen.empty()) text += "  Screen:        " + screen + "\n";
   text += "  Time left:     " + std::to_string(secondsLeft / 60) + " min " + std::to_string(secondsLeft % 60) + " s\n";
   text += "  Time limits:   MaximumDoorTime " + MinutesOrNone(s.settings.maximumDoorMinutes) + ", -MAXTIME " +
