@@ -98,11 +98,17 @@ TEST_P(RenderProperty, ShownPlusDifferenceIsWanted) {
   }
 }
 
+doorkit::RenderStart CursorAndColourUnknown() {
+  doorkit::RenderStart start;
+  start.cursorKnown = start.attributeKnown = false;
+  return start;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Terminals, RenderProperty,
     ::testing::Values(RenderCase{Repertoire::kAnsi, {}, ""}, RenderCase{Repertoire::kAvatar, {}, ""},
-                      RenderCase{Repertoire::kAnsi, {false, false}, "\x1b[7m\x1b[13;40H"},
-                      RenderCase{Repertoire::kAvatar, {false, false}, "\x1b[8m\x1b[2;2H"}));
+                      RenderCase{Repertoire::kAnsi, CursorAndColourUnknown(), "\x1b[7m\x1b[13;40H"},
+                      RenderCase{Repertoire::kAvatar, CursorAndColourUnknown(), "\x1b[8m\x1b[2;2H"}));
 
 TEST(RenderDiff, RowRangeLeavesOtherRowsAlone) {
   ScreenMaker maker(99);
