@@ -39,7 +39,7 @@ struct RenderStart {
   int terminalRows = 0;
   // What the terminal does beyond the ANSI.SYS subset (ANSI only): repeats of a character,
   // erases of characters, and scrolls of a band of rows, used where they cost fewer bytes.
-  TerminalAbilities abilities;
+  TerminalAbilities abilities{};
   // The terminal takes UTF-8: the bytes stay CP437 (the line converts them), but characters
   // from 0x80 on cost two or three bytes each on the line, and the choices weigh them so.
   bool utf8 = false;
