@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,8 @@ std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vect
   if (options.terminal == PyteTerminal::kXterm) command += " --xterm";
   if (options.avatar) command += " --avatar";
   if (options.columns != doorkit::kScreenColumns) command += " --columns=" + std::to_string(options.columns);
+  if (options.rows != doorkit::kScreenRows) command += " --rows=" + std::to_string(options.rows);
+  if (options.utf8) command += " --utf8";
   if (!cuts.empty()) {
     command += " --cuts=";
     for (const std::size_t cut : cuts) command += std::to_string(cut) + ",";
@@ -79,6 +82,15 @@ std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vect
     screens.push_back(screen);
   }
   return screens;
+}
+
+doorkit::Screen InRowsOf(doorkit::Screen screen, int rows, const doorkit::Screen& shown) {
+  if (rows >= doorkit::kScreenRows) return screen;
+  for (int r = rows + 1; r <= doorkit::kScreenRows; ++r)
+    for (int c = 1; c <= doorkit::kScreenColumns; ++c) screen.At(r, c) = doorkit::Cell{};
+  screen.At(rows, doorkit::kScreenColumns) = shown.At(rows, doorkit::kScreenColumns);
+  screen.cursorRow = std::min(screen.cursorRow, rows);
+  return screen;
 }
 
 std::optional<doorkit::Screen> PyteScreen(std::string_view bytes, PyteOptions options) {
