@@ -54,6 +54,12 @@ class Door:
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
+                # The terminal the door finds echoes nothing, as a BBS's line does: a key this
+                # harness sends while the door is ending would otherwise be echoed by the
+                # terminal once the door has put it back, after the door's own last byte.
+                attributes = termios.tcgetattr(0)
+                attributes[3] &= ~termios.ECHO
+                termios.tcsetattr(0, termios.TCSANOW, attributes)
                 os.chdir(cwd)
                 os.execve(argv[0], argv, env)
             finally:
