@@ -275,6 +275,21 @@ TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeLateStillDecideTheEnc
   }
 }
 
+TEST_F(SessionScreenTest, ALateAnswerToACallerAskedAboutAnsiGetsTheEncodingProbeAfterTheAnswer) {
+  doorControl.userAnsi = false;  // the drop file says no ANSI: the program asks the caller
+  line->set_dropWhenDrained(false);
+  line->Type("\x1b[5;1R", 2000);  // the terminal check's answer, late
+  line->Type("y", 1000);          // the caller's answer to the program's question
+  line->Type("\x1b[1;2R", 2000);  // the probe's reply, a round trip after the answer
+  line->Type("x", 1000);
+  ASSERT_EQ(RunSession([] { DoorAutodetect(0); }), -1);
+  EXPECT_EQ(DoorGetKey(true), 'y');
+  EXPECT_EQ(line->sent().find("\xE2\x94\x80"), std::string::npos) << "a plain screen got the encoding probe";
+  doorControl.userAnsi = true;
+  EXPECT_EQ(DoorGetKey(true), 'x');
+  EXPECT_TRUE(doorControl.userUtf8);
+}
+
 TEST_F(SessionScreenTest, AutodetectInALocalSessionSetsAnsiWithoutAsking) {
   doorControl.userAnsi = false;
   doorControl.localMode = true;

@@ -42,8 +42,8 @@ std::string TakeEncodingFromProbe(const CursorPosition& before, const CursorPosi
 // Waits for the later replies when the terminal answers too slowly, and says so.
 void AwaitLateReplies(Waiting waiting, int reports, const CursorPosition& probeFrom, std::int64_t askedMs) {
   Kit().session.lateCheck = LateTerminalCheck{waiting, reports, probeFrom.row, probeFrom.column, askedMs};
-  LogEvent("The caller's terminal has not answered the terminal check within " + std::to_string(kReplyWaitMs) +
-           " ms: CP437 until a later answer says otherwise");
+  LogEvent("The caller's terminal has not answered the terminal check within " + std::to_string(kReplyWaitMs) + " ms" +
+           (EncodingFixed() ? "" : ": CP437 until a later answer says otherwise"));
 }
 
 // What the caller's terminal does beyond the ANSI.SYS subset, by what it said of itself: its
@@ -89,10 +89,8 @@ void DetectTerminal() {
   SendTerminalQuery("\x1b[!\x1b[c");
   const auto first = QueryCursorPosition(kReplyWaitMs);
   if (!first) {  // no ANSI terminal answers, or a slow line: the drop file's word stands
-    if (!EncodingFixed()) {
-      doorControl.userUtf8 = false;
-      AwaitLateReplies(Waiting::kFirstReply, CallerReplies().cursorReports + 1, {0, 0}, askedMs);
-    }
+    if (!EncodingFixed()) doorControl.userUtf8 = false;
+    AwaitLateReplies(Waiting::kFirstReply, CallerReplies().cursorReports + 1, {0, 0}, askedMs);
     return;
   }
   doorControl.userAnsi = true;
@@ -145,8 +143,12 @@ void ServeLateTerminalCheck() {
       if (replies.cursorReports < late.reports) return;
       late.waiting = Waiting::kAnsiScreen;
       LogEvent("The caller's terminal answered the terminal check " + std::to_string(kit.clock->MonotonicMs() - late.askedMs) +
-               " ms after it asked: a slow line; its encoding is asked again");
+               " ms after it asked: a slow line");
       TakeAbilities();
+      if (EncodingFixed()) {
+        late.waiting = Waiting::kNothing;
+        return;
+      }
       [[fallthrough]];
     case Waiting::kAnsiScreen:
       // A caller still asked whether the terminal shows ANSI gets no probe before the answer.
