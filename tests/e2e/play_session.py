@@ -79,9 +79,13 @@ class Door:
         if not data:
             return False
         self.received += len(data)
+        self.feed(data)
+        return True
+
+    def feed(self, data):
+        """The door's bytes to the emulator; all of them are kept too."""
         self.raw += data
         self.stream.feed(self.decoder.decode(data))
-        return True
 
     def row(self, number):
         return self.screen.display[number - 1]
