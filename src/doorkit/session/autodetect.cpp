@@ -117,7 +117,7 @@ void SendLateProbe() {
   constexpr CursorPosition kProbeFrom{1, 1};
   LateTerminalCheck& late = Kit().session.lateCheck;
   late = LateTerminalCheck{Waiting::kProbeReplies, CallerReplies().cursorReports + 1, kProbeFrom.row, kProbeFrom.column,
-                           late.askedMs};
+                           late.askedMs, true};
   ++Kit().input.cursorQueries;
   SendTerminalQuery(CursorTo(kProbeFrom) + kUtf8Probe + kCursorQuery);
   Kit().output.callerUncertain = true;  // the cursor is not where the model has it
@@ -144,9 +144,9 @@ void ServeLateTerminalCheck() {
       late.waiting = Waiting::kAnsiScreen;
       LogEvent("The caller's terminal answered the terminal check " + std::to_string(kit.clock->MonotonicMs() - late.askedMs) +
                " ms after it asked: a slow line");
-      TakeAbilities();
       if (EncodingFixed()) {
         late.waiting = Waiting::kNothing;
+        TakeAbilities();
         return;
       }
       [[fallthrough]];
@@ -162,6 +162,7 @@ void ServeLateTerminalCheck() {
       RedrawCallerScreen();  // whole, in the encoding now known
       LogEvent("The caller's terminal takes " + EncodingName() + ", as its late answer says: " + why +
                "; the screen is drawn again");
+      if (late.abilitiesDue) TakeAbilities();
       return;
     }
   }
