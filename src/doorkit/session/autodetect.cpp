@@ -134,7 +134,11 @@ std::string TerminalCheckDiagnosis() {
 void ServeLateTerminalCheck() {
   KitState& kit = Kit();
   LateTerminalCheck& late = kit.session.lateCheck;
-  if (late.waiting == Waiting::kNothing || kit.session.checkingTerminal || kit.session.ending || !kit.line) return;
+  // Not while a frame waits for room on the line: what is decided here changes the model of
+  // the caller's screen that the frame is finishing.
+  if (late.waiting == Waiting::kNothing || kit.session.checkingTerminal || kit.session.ending || !kit.line ||
+      kit.input.waitingForRoom)
+    return;
   const TerminalReplies& replies = CallerReplies();
   switch (late.waiting) {
     case Waiting::kNothing:
