@@ -236,13 +236,13 @@ TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeLateStillDecideTheEnc
     const char* name;
     std::vector<Reply> replies;
     bool utf8;
-    const char* logged;
+    bool abilities;  // what CTerm does, by its late device attributes
   };
   // The late probe goes out as the first reply is read, from the top-left corner.
   const std::vector<Case> cases = {
-      {"both late, UTF-8", {{"\x1b[5;1R", 2000}, {"\x1b[1;2R", 4000}}, true, "takes UTF-8, as its late answer says"},
-      {"both late, CP437", {{"\x1b[5;1R", 2000}, {"\x1b[1;4R", 4000}}, false, "takes CP437, as its late answer says"},
-      {"the probe's reply late, UTF-8", {{"\x1b[5;1R", 100}, {"\x1b[5;2R", 2500}}, true, "takes UTF-8, as its late answer says"},
+      {"both late, UTF-8, CTerm", {{"\x1b[=67;84;101;114;109;1.316c\x1b[5;1R", 2000}, {"\x1b[1;2R", 4000}}, true, true},
+      {"both late, CP437", {{"\x1b[5;1R", 2000}, {"\x1b[1;4R", 4000}}, false, false},
+      {"the probe's reply late, UTF-8", {{"\x1b[5;1R", 100}, {"\x1b[5;2R", 2500}}, true, false},
   };
   const std::string row = "\xC4\xC4\xC4\xC4 slow line \xC4\xC4\xC4\xC4";  // CP437 box-drawing lines
   for (const Case& c : cases) {
@@ -261,6 +261,7 @@ TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeLateStillDecideTheEnc
     DoorPrintf("%s", row.c_str());
     EXPECT_EQ(DoorGetKey(true), 'x') << c.name << ": the replies never reach the program";
     EXPECT_EQ(doorControl.userUtf8, c.utf8) << c.name;
+    EXPECT_EQ(doorkit::Kit().session.callerAbilities.Any(), c.abilities) << c.name;
 
     const std::string sent = line->sent();
     const std::size_t answered = sent.rfind("\x1b[6n");
@@ -271,8 +272,24 @@ TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeLateStillDecideTheEnc
     std::string log;
     for (const std::string& event : doorkit::Kit().session.pendingLog) log += event;
     EXPECT_NE(log.find("has not answered the terminal check"), std::string::npos) << c.name << log;
-    EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << log;
+    EXPECT_NE(log.find(std::string("takes ") + (c.utf8 ? "UTF-8" : "CP437") + ", as its late answer says"), std::string::npos)
+        << c.name << log;
   }
+}
+
+TEST_F(SessionScreenTest, ALateAnswerToACallerAskedAboutAnsiGetsTheEncodingProbeAfterTheAnswer) {
+  doorControl.userAnsi = false;  // the drop file says no ANSI: the program asks the caller
+  line->set_dropWhenDrained(false);
+  line->Type("\x1b[5;1R", 2000);  // the terminal check's answer, late
+  line->Type("y", 1000);          // the caller's answer to the program's question
+  line->Type("\x1b[1;2R", 2000);  // the probe's reply, a round trip after the answer
+  line->Type("x", 1000);
+  ASSERT_EQ(RunSession([] { DoorAutodetect(0); }), -1);
+  EXPECT_EQ(DoorGetKey(true), 'y');
+  EXPECT_EQ(line->sent().find("\xE2\x94\x80"), std::string::npos) << "a plain screen got the encoding probe";
+  doorControl.userAnsi = true;
+  EXPECT_EQ(DoorGetKey(true), 'x');
+  EXPECT_TRUE(doorControl.userUtf8);
 }
 
 TEST_F(SessionScreenTest, AutodetectInALocalSessionSetsAnsiWithoutAsking) {

@@ -54,12 +54,6 @@ class Door:
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
-                # The terminal the door finds echoes nothing, as a BBS's line does: a key this
-                # harness sends while the door is ending would otherwise be echoed by the
-                # terminal once the door has put it back, after the door's own last byte.
-                attributes = termios.tcgetattr(0)
-                attributes[3] &= ~termios.ECHO
-                termios.tcsetattr(0, termios.TCSANOW, attributes)
                 os.chdir(cwd)
                 os.execve(argv[0], argv, env)
             finally:
@@ -67,9 +61,11 @@ class Door:
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         self.screen = BbsScreen(COLUMNS, ROWS)
         self.stream = pyte.Stream(self.screen)
+        self.encoding = encoding
         self.decoder = codecs.getincrementaldecoder(encoding)(errors="replace")
         self.status = None
         self.received = 0
+        self.raw = b""
 
     def pump(self, timeout):
         """Feeds what the door sends within `timeout` seconds to the emulator; False at its end."""
@@ -83,8 +79,13 @@ class Door:
         if not data:
             return False
         self.received += len(data)
-        self.stream.feed(self.decoder.decode(data))
+        self.feed(data)
         return True
+
+    def feed(self, data):
+        """The door's bytes to the emulator; all of them are kept too."""
+        self.raw += data
+        self.stream.feed(self.decoder.decode(data))
 
     def row(self, number):
         return self.screen.display[number - 1]
@@ -137,10 +138,15 @@ class Door:
         os.close(self.fd)
 
 
-def clean_end_problem(screen):
+def clean_end_problem(door):
     """What is wrong with the terminal as the door left it for the BBS's next text or a shell
     prompt (None when nothing is): plain colours, the cursor at the start of the row below the
-    last one drawn, or on the last row after a line end there."""
+    last one drawn, or on the last row after a line end there. The spaces that answered the last
+    screens and came after the door's end (echoed by the terminal, back in its own mode) are not
+    the door's."""
+    screen = BbsScreen(COLUMNS, ROWS)
+    pyte.Stream(screen).feed(door.raw.rstrip(b" ").decode(door.encoding, errors="replace"))
+
     def drawn(y):
         return any(c.data != " " or c.bg not in ("default", "black") for c in screen.buffer[y].values())
     rows = [y for y in range(screen.lines) if drawn(y)]
@@ -248,7 +254,7 @@ def play(door, mode, scratch, caller):
     code = door.finish(b" ")
     if code != 0:
         raise Failure("exit code %d" % code)
-    problem = clean_end_problem(door.screen)
+    problem = clean_end_problem(door)
     if problem:
         raise Failure("the terminal is not left clean: %s\n%s" % (problem, "\n".join(door.screen.display)))
     # The score board, the last screen shown, lists the caller once the month holds money.

@@ -42,8 +42,8 @@ std::string TakeEncodingFromProbe(const CursorPosition& before, const CursorPosi
 // Waits for the later replies when the terminal answers too slowly, and says so.
 void AwaitLateReplies(Waiting waiting, int reports, const CursorPosition& probeFrom, std::int64_t askedMs) {
   Kit().session.lateCheck = LateTerminalCheck{waiting, reports, probeFrom.row, probeFrom.column, askedMs};
-  LogEvent("The caller's terminal has not answered the terminal check within " + std::to_string(kReplyWaitMs) +
-           " ms: CP437 until a later answer says otherwise");
+  LogEvent("The caller's terminal has not answered the terminal check within " + std::to_string(kReplyWaitMs) + " ms" +
+           (EncodingFixed() ? "" : ": CP437 until a later answer says otherwise"));
 }
 
 // What the caller's terminal does beyond the ANSI.SYS subset, by what it said of itself: its
@@ -89,10 +89,8 @@ void DetectTerminal() {
   SendTerminalQuery("\x1b[!\x1b[c");
   const auto first = QueryCursorPosition(kReplyWaitMs);
   if (!first) {  // no ANSI terminal answers, or a slow line: the drop file's word stands
-    if (!EncodingFixed()) {
-      doorControl.userUtf8 = false;
-      AwaitLateReplies(Waiting::kFirstReply, CallerReplies().cursorReports + 1, {0, 0}, askedMs);
-    }
+    if (!EncodingFixed()) doorControl.userUtf8 = false;
+    AwaitLateReplies(Waiting::kFirstReply, CallerReplies().cursorReports + 1, {0, 0}, askedMs);
     return;
   }
   doorControl.userAnsi = true;
@@ -119,7 +117,7 @@ void SendLateProbe() {
   constexpr CursorPosition kProbeFrom{1, 1};
   LateTerminalCheck& late = Kit().session.lateCheck;
   late = LateTerminalCheck{Waiting::kProbeReplies, CallerReplies().cursorReports + 1, kProbeFrom.row, kProbeFrom.column,
-                           late.askedMs};
+                           late.askedMs, true};
   ++Kit().input.cursorQueries;
   SendTerminalQuery(CursorTo(kProbeFrom) + kUtf8Probe + kCursorQuery);
   Kit().output.callerUncertain = true;  // the cursor is not where the model has it
@@ -136,7 +134,11 @@ std::string TerminalCheckDiagnosis() {
 void ServeLateTerminalCheck() {
   KitState& kit = Kit();
   LateTerminalCheck& late = kit.session.lateCheck;
-  if (late.waiting == Waiting::kNothing || kit.session.checkingTerminal || kit.session.ending || !kit.line) return;
+  // Not while a frame waits for room on the line: what is decided here changes the model of
+  // the caller's screen that the frame is finishing.
+  if (late.waiting == Waiting::kNothing || kit.session.checkingTerminal || kit.session.ending || !kit.line ||
+      kit.input.waitingForRoom)
+    return;
   const TerminalReplies& replies = CallerReplies();
   switch (late.waiting) {
     case Waiting::kNothing:
@@ -145,8 +147,12 @@ void ServeLateTerminalCheck() {
       if (replies.cursorReports < late.reports) return;
       late.waiting = Waiting::kAnsiScreen;
       LogEvent("The caller's terminal answered the terminal check " + std::to_string(kit.clock->MonotonicMs() - late.askedMs) +
-               " ms after it asked: a slow line; its encoding is asked again");
-      TakeAbilities();
+               " ms after it asked: a slow line");
+      if (EncodingFixed()) {
+        late.waiting = Waiting::kNothing;
+        TakeAbilities();
+        return;
+      }
       [[fallthrough]];
     case Waiting::kAnsiScreen:
       // A caller still asked whether the terminal shows ANSI gets no probe before the answer.
@@ -160,6 +166,7 @@ void ServeLateTerminalCheck() {
       RedrawCallerScreen();  // whole, in the encoding now known
       LogEvent("The caller's terminal takes " + EncodingName() + ", as its late answer says: " + why +
                "; the screen is drawn again");
+      if (late.abilitiesDue) TakeAbilities();
       return;
     }
   }

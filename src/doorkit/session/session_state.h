@@ -70,6 +70,9 @@ struct LateTerminalCheck {
   int probeRow = 0;          // where the encoding probe began
   int probeColumn = 0;
   std::int64_t askedMs = 0;  // when the check asked
+  // What the terminal does beyond the subset is taken with the probe's reply: a telnet
+  // client's terminal type comes two round trips after the door asks for it.
+  bool abilitiesDue = false;
 };
 
 struct SessionState {
