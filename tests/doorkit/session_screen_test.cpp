@@ -267,7 +267,10 @@ TEST_F(SessionScreenTest, RepliesToTheTerminalCheckThatComeLateStillDecideTheEnc
     const std::size_t answered = sent.rfind("\x1b[6n");
     ASSERT_NE(answered, std::string::npos) << c.name;
     const std::string after = sent.substr(answered);
-    EXPECT_NE(after.find(c.utf8 ? cp437::ToUtf8(row) : row), std::string::npos)
+    // A terminal that repeats characters gets a run of lines as one and a count: what is
+    // looked for is a line and the text beside it, in the encoding found.
+    const std::string drawn = std::string(" slow line \xC4");
+    EXPECT_NE(after.find(c.utf8 ? cp437::ToUtf8(drawn) : drawn), std::string::npos)
         << c.name << ": the screen is drawn again in the encoding found";
     std::string log;
     for (const std::string& event : doorkit::Kit().session.pendingLog) log += event;
