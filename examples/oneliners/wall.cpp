@@ -78,6 +78,7 @@ void AddLine(const std::string& text) {
     contents = kept + entry;
     return true;
   });
+  if (written == DoorFileResult::kDone) DoorLog("Added a line to the wall");
   if (written != DoorFileResult::kDone) {
     Show("\r\nThe wall cannot be written just now; your line was not added.", Attr(kBrightRed, kBlack));
     DoorGetKey(true);

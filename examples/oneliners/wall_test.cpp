@@ -101,6 +101,7 @@ TEST_F(WallTest, ALineIsAddedWithTheCallersNameAndTheDateAndTheFileKeepsTheNewes
     line->Type(" ", 100);
     EXPECT_EQ(Call(), 0) << c.name;
     EXPECT_EQ(Read(wall::kWallFile), c.after) << c.name;
+    EXPECT_EQ(Read("DOOR.LOG").find("Added a line to the wall") != std::string::npos, c.after != c.before) << c.name;
     if (c.after == added) {
       EXPECT_TRUE(ShowsText(CallerScreen(), 3, 33, "Hello `red` wall", Attr(doorkit::kGrey, doorkit::kBlack))) << c.name;
     }
