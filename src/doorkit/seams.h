@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "doorkit/platform/wait.h"
+#include "doorkit/wait_handle.h"
 #include "doorkit/screen/screen.h"
 
 namespace doorkit {
