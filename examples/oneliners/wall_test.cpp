@@ -78,6 +78,19 @@ TEST_F(WallTest, ACallerReadsTheLastTwentyLinesInColourOnAnAnsiTerminalAndPlainO
   }
 }
 
+TEST_F(WallTest, LinesOfADamagedWallFileStayOnTheirRowAndShowNoControlCharacters) {
+  Write(wall::kWallFile, std::string(100, 'x') + "\r\n2026-12-01-and-more\tA \x1b[2J name\t" + std::string(60, 'y') +
+                             "\r\n\r\n2026-12-02\tShort\tFine\n");
+  line->Type("N");
+  line->Type(" ", 100);
+  EXPECT_EQ(Call(), 0);
+  const doorkit::Screen screen = CallerScreen();
+  EXPECT_EQ(testing_support::TextAt(screen, 3, 1, 80), std::string(78, 'x') + "  ");
+  EXPECT_EQ(testing_support::TextAt(screen, 4, 1, 80),
+            "2026-12-01 A  [2J name          " + std::string(46, 'y') + "  ");
+  EXPECT_TRUE(ShowsText(screen, 5, 33, "Fine", Attr(doorkit::kGrey, doorkit::kBlack)));
+}
+
 TEST_F(WallTest, ALineIsAddedWithTheCallersNameAndTheDateAndTheFileKeepsTheNewestTwoHundred) {
   struct Case {
     const char* name;
