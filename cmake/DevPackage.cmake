@@ -18,3 +18,12 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION
 # Each package has a summary of its own: CPack would put the one summary before both.
 set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+# cpack builds what this package holds before it packs it.
+set(doorkit_packed doorkit)
+foreach(target cube_test_support doorkit_api_reference)
+  if(TARGET ${target})
+    list(APPEND doorkit_packed ${target})
+  endif()
+endforeach()
+list(JOIN doorkit_packed " " doorkit_packed)
+list(APPEND CPACK_INSTALL_COMMANDS "${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${doorkit_packed}")
