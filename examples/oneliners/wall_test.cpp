@@ -43,7 +43,7 @@ class WallTest : public testing_support::DoorFixture {
   std::optional<testing_support::ScratchWorkingDirectory> directory_;
 };
 
-// Entries of callers 1 to `count`, oldest first.
+// Entries of callers `first` to `last`, oldest first, as the wall file holds them.
 std::string Entries(int first, int last) {
   std::string text;
   for (int n = first; n <= last; ++n) {
