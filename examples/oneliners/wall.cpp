@@ -5,6 +5,7 @@
 #include <doorkit/session.h>
 #include <doorkit/shared_files.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -35,7 +36,7 @@ void ShowEntry(std::string_view entry) {
     Show(Clean(entry.substr(0, 78)), Attr(kGrey, kBlack));
     return;
   }
-  Show(Clean(entry.substr(0, nameAt)), Attr(kCyan, kBlack));
+  Show(Clean(entry.substr(0, std::min<std::size_t>(nameAt, 10))), Attr(kCyan, kBlack));
   std::string name = Clean(entry.substr(nameAt + 1, textAt - nameAt - 1));
   name.resize(20, ' ');
   Show(" " + name + " ", Attr(kYellow, kBlack));
@@ -78,6 +79,7 @@ void AddLine(const std::string& text) {
     contents = kept + entry;
     return true;
   });
+  if (written == DoorFileResult::kDone) DoorLog("Added a line to the wall");
   if (written != DoorFileResult::kDone) {
     Show("\r\nThe wall cannot be written just now; your line was not added.", Attr(kBrightRed, kBlack));
     DoorGetKey(true);

@@ -43,7 +43,7 @@ class WallTest : public testing_support::DoorFixture {
   std::optional<testing_support::ScratchWorkingDirectory> directory_;
 };
 
-// Entries of callers 1 to `count`, oldest first.
+// Entries of callers `first` to `last`, oldest first, as the wall file holds them.
 std::string Entries(int first, int last) {
   std::string text;
   for (int n = first; n <= last; ++n) {
@@ -78,6 +78,19 @@ TEST_F(WallTest, ACallerReadsTheLastTwentyLinesInColourOnAnAnsiTerminalAndPlainO
   }
 }
 
+TEST_F(WallTest, LinesOfADamagedWallFileStayOnTheirRowAndShowNoControlCharacters) {
+  Write(wall::kWallFile, std::string(100, 'x') + "\r\n2026-12-01-and-more\tA \x1b[2J name\t" + std::string(60, 'y') +
+                             "\r\n\r\n2026-12-02\tShort\tFine\n");
+  line->Type("N");
+  line->Type(" ", 100);
+  EXPECT_EQ(Call(), 0);
+  const doorkit::Screen screen = CallerScreen();
+  EXPECT_EQ(testing_support::TextAt(screen, 3, 1, 80), std::string(78, 'x') + "  ");
+  EXPECT_EQ(testing_support::TextAt(screen, 4, 1, 80),
+            "2026-12-01 A  [2J name          " + std::string(46, 'y') + "  ");
+  EXPECT_TRUE(ShowsText(screen, 5, 33, "Fine", Attr(doorkit::kGrey, doorkit::kBlack)));
+}
+
 TEST_F(WallTest, ALineIsAddedWithTheCallersNameAndTheDateAndTheFileKeepsTheNewestTwoHundred) {
   struct Case {
     const char* name;
@@ -101,6 +114,7 @@ TEST_F(WallTest, ALineIsAddedWithTheCallersNameAndTheDateAndTheFileKeepsTheNewes
     line->Type(" ", 100);
     EXPECT_EQ(Call(), 0) << c.name;
     EXPECT_EQ(Read(wall::kWallFile), c.after) << c.name;
+    EXPECT_EQ(Read("DOOR.LOG").find("Added a line to the wall") != std::string::npos, c.after != c.before) << c.name;
     if (c.after == added) {
       EXPECT_TRUE(ShowsText(CallerScreen(), 3, 33, "Hello `red` wall", Attr(doorkit::kGrey, doorkit::kBlack))) << c.name;
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/platform/wait.h"
+#include "doorkit/wait_handle.h"
 #include "doorkit/screen/screen.h"
 
 namespace doorkit {

@@ -19,15 +19,7 @@ namespace {
 
 using testing_support::FakeConsole;
 
-class SessionScreenTest : public testing_support::DoorFixture {
- protected:
-  FakeConsole& AttachConsole() {
-    auto owned = std::make_unique<FakeConsole>(*clock);
-    FakeConsole& console = *owned;
-    doorkit::InstallConsole(std::move(owned));
-    return console;
-  }
-};
+using SessionScreenTest = testing_support::DoorFixture;
 
 TEST_F(SessionScreenTest, EditStringEditsTheFieldInPlaceWithinItsMask) {
   struct Case {

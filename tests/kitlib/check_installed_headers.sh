@@ -2,8 +2,8 @@
 # The installed interface of the door kit: every header under PREFIX/include/doorkit (and the
 # test support's under PREFIX/include/doorkit-testing) says in its first lines what it offers,
 # includes only the C++ standard library (GoogleTest for the test support) and other installed
-# headers, never a private or an operating system's one, and compiles on its own. The kit is
-# installed from BUILD_DIR into a scratch prefix first.
+# headers, never a private one, one of the kit's platform layer or an operating system's, and
+# compiles on its own. The kit is installed from BUILD_DIR into a scratch prefix first.
 #   check_installed_headers.sh BUILD_DIR CXX
 set -euo pipefail
 build=$1
@@ -26,6 +26,7 @@ for header in $headers; do
       '<gtest/gtest.h>') [[ $header == doorkit-testing/* ]] || fail "$header includes $included" ;;
       '<'*[./]*'>') fail "$header includes $included, which is no C++ standard header" ;;
       '<'*'>') ;;
+      '"doorkit/platform/'*) fail "$header includes $included, a header of the kit's platform layer" ;;
       '"doorkit/'*) [ -f "$include/${included//\"/}" ] || fail "$header includes $included, which is not installed" ;;
       '"support/'*) [ -f "$include/doorkit-testing/${included//\"/}" ] || fail "$header includes $included, which is not installed" ;;
       *) fail "$header includes $included" ;;

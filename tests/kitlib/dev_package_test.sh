@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The door kit's Debian package, libdoorkit-dev, built by cpack and unpacked into a scratch
-# root: the example doors it carries build against what it holds alone.
+# root: the example doors it carries build against what it holds alone, and the wall's tests
+# pass with the test support it holds.
 #   dev_package_test.sh BUILD_DIR CXX [CXXFLAGS]
 set -euo pipefail
 build=$1
@@ -21,7 +22,9 @@ docs="$root/usr/share/doc/libdoorkit-dev"
 for door in hello oneliners; do
   cp -r "$docs/examples/$door" "$scratch/$door"
   cmake -S "$scratch/$door" -B "$scratch/$door/build" -DCMAKE_PREFIX_PATH="$root/usr" -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_CXX_FLAGS="$flags" -DBUILD_TESTING=OFF >"$scratch/$door.log" 2>&1 &&
+    -DCMAKE_CXX_FLAGS="$flags" >"$scratch/$door.log" 2>&1 &&
     cmake --build "$scratch/$door/build" -j4 >>"$scratch/$door.log" 2>&1 || { cat "$scratch/$door.log"; fail "$door"; }
 done
+ctest --test-dir "$scratch/oneliners/build" --output-on-failure --timeout 120 >"$scratch/ctest.log" 2>&1 ||
+  { cat "$scratch/ctest.log"; fail "the wall's tests against the package"; }
 echo "$(basename "$deb"): $(dpkg-deb -c "$deb" | grep -c '\.h$') headers; the example doors build against it"

@@ -37,9 +37,8 @@ class AnsiTerminal(pyte_screen.BbsScreen):
 class Caller:
     """One caller on the door's standard input and output."""
 
-    def __init__(self, test, name, ansi, node=1):
-        directory = test.dir
-        self.door = subprocess.Popen([DOOR, "-N", str(node), "-USERNAME"] + name.split(), cwd=directory,
+    def __init__(self, test, options, ansi):
+        self.door = subprocess.Popen([DOOR] + options, cwd=test.dir,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.ansi = ansi
         self.sent = b""
@@ -104,7 +103,13 @@ class OnelinersTest(unittest.TestCase):
             return f.read().decode("cp437")
 
     def test_an_ansi_caller_adds_a_line_that_a_plain_caller_reads_without_codes(self):
-        ann = Caller(self, "Ann Caller", ansi=True)
+        # The launch line of a BBS that writes DOOR32.SYS and runs the door on the connection.
+        # It writes it in a node directory of its own.
+        node = os.path.join(self.dir, "node3")
+        os.mkdir(node)
+        with open(os.path.join(node, "DOOR32.SYS"), "wb") as f:
+            f.write(b"2\r\n0\r\n38400\r\nTest BBS\r\n7\r\nAnn Caller\r\nAnn\r\n20\r\n30\r\n1\r\n3\r\n")
+        ann = Caller(self, ["-D", node, "-N", "3"], ansi=True)
         ann.wait_for("Nobody has written on the wall yet.")
         ann.add("Hello from Ann")
         ann.wait_for("Thanks for stopping by")
@@ -112,8 +117,10 @@ class OnelinersTest(unittest.TestCase):
         self.assertEqual(ann.leave(), 0)
         today = time.strftime("%Y-%m-%d")
         self.assertEqual(self.wall(), today + "\tAnn Caller\tHello from Ann\r\n")
+        with open(os.path.join(self.dir, "DOOR.LOG"), encoding="cp437") as log:
+            self.assertIn("node 3  One-Liner Wall started for Ann Caller", log.read())
 
-        bob = Caller(self, "Bob Plain", ansi=False)
+        bob = Caller(self, ["-USERNAME", "Bob", "Plain"], ansi=False)
         bob.wait_for("Add a line to the wall?")
         bob.type(b"N")
         self.assertEqual(bob.leave(), 0)
@@ -122,7 +129,7 @@ class OnelinersTest(unittest.TestCase):
         self.assertIn(("%s Ann Caller           Hello from Ann\r\n" % today).encode(), shown)
 
     def test_two_nodes_adding_at_once_keep_both_lines(self):
-        callers = [Caller(self, "Node%d Caller" % n, ansi=True, node=n) for n in (1, 2)]
+        callers = [Caller(self, ["-N", str(n), "-USERNAME", "Node%d" % n, "Caller"], ansi=True) for n in (1, 2)]
         for n, caller in enumerate(callers, 1):
             caller.add("Line from node %d" % n)
         for caller in callers:
