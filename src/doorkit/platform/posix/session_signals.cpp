@@ -68,9 +68,7 @@ void CatchOtherEndSignals() {
                               SIGSTKFLT,
 #endif
   };
-  // The last real-time signal stays as it is: an emulator running the door for another
-  // architecture (qemu-user) keeps it for itself, and the door would stall there if it took it.
-  for (int number = SIGRTMIN; number < SIGRTMAX; ++number) numbers.push_back(number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) numbers.push_back(number);
   for (const int number : numbers) {
     struct sigaction current {};
     if (::sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
