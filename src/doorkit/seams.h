@@ -7,9 +7,10 @@
 #include <ctime>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "doorkit/platform/wait.h"
+#include "doorkit/wait_handle.h"
 #include "doorkit/screen/screen.h"
 
 namespace doorkit {
@@ -46,6 +47,8 @@ class Line {
   virtual WaitHandle InputHandle() const = 0;
   // The caller's window, where the line has learnt it (a telnet client's window size).
   virtual std::optional<WindowSize> CallerWindow() const { return std::nullopt; }
+  // The caller's terminal type, where the line has learnt it (a telnet client's); else empty.
+  virtual std::string CallerTerminalType() const { return {}; }
 };
 
 // The sysop's side: the local terminal or an attached sysop console.

@@ -106,7 +106,7 @@ TEST(TelnetCodec, AnswersTheCallersRequestsOnce) {
 
 TEST(TelnetCodec, AsTheServerEndAsksForCharacterModeAndTakesTheAnswersWithoutLooping) {
   const std::string asked =
-      S({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, SGA, IAC, DO, BINARY, IAC, DO, NAWS});
+      S({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, SGA, IAC, DO, BINARY, IAC, DO, NAWS, IAC, DO, TTYPE});
   struct Case {
     const char* name;
     std::string answers;
@@ -163,6 +163,39 @@ TEST(TelnetCodec, TheServerEndLearnsTheCallersWindow) {
       EXPECT_EQ(window->columns, c.window->columns) << c.name;
       EXPECT_EQ(window->rows, c.window->rows) << c.name;
     }
+  }
+}
+
+TEST(TelnetCodec, TheServerEndAsksForTheTerminalTypeOnceTheClientAgreesAndKeepsIt) {
+  const std::string send = S({IAC, SB, TTYPE, 1, IAC, SE});
+  const std::string is = S({IAC, SB, TTYPE, 0, 'x', 't', 'e', 'r', 'm', IAC, SE});
+  struct Case {
+    const char* name;
+    bool serving;
+    std::vector<std::string> reads;
+    std::string replies;
+    std::string type;
+  };
+  const std::string longName(60, 'A');
+  const Case cases[] = {
+      {"agrees, then names it", true, {S({IAC, WILL, TTYPE}), is}, send, "xterm"},
+      {"split across reads", true, {S({IAC, WILL}), S({TTYPE, IAC, SB, TTYPE, 0, 'x', 't'}), S({'e', 'r', 'm', IAC}), S({SE})},
+       send, "xterm"},
+      {"refuses", true, {S({IAC, WONT, TTYPE}), is}, "", ""},
+      {"not asked for", false, {S({IAC, WILL, TTYPE}), is}, S({IAC, DONT, TTYPE}), ""},
+      {"control characters dropped", true,
+       {S({IAC, WILL, TTYPE}), S({IAC, SB, TTYPE, 0, 'v', '\x1b', 't', '\n', '1', '0', '0', IAC, SE})}, send, "vt100"},
+      {"a name too long is cut", true, {S({IAC, WILL, TTYPE}), S({IAC, SB, TTYPE, 0}) + longName + S({IAC, SE})}, send,
+       std::string(40, 'A')},
+  };
+  for (const auto& c : cases) {
+    TelnetCodec codec;
+    std::string requests;
+    if (c.serving) codec.StartServing(requests);
+    const Decoded out = Decode(codec, c.reads);
+    EXPECT_EQ(out.data, "") << c.name;
+    EXPECT_EQ(out.replies, c.replies) << c.name;
+    EXPECT_EQ(codec.CallerTerminalType(), c.type) << c.name;
   }
 }
 

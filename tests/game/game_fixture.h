@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "game/dice.h"
+#include "game/door_session.h"
 #include "game/game_state.h"
+#include "game/play_game.h"
 #include "game/popup_box.h"
 #include "standings/standings.h"
 #include "support/door_fixture.h"
@@ -39,6 +41,19 @@ class GameFixture : public testing_support::DoorFixture {
 
   void TypeKeys(std::string_view keys) {
     for (char key : keys) line->Type(std::string(1, key), 1);
+  }
+
+  // Title, board, both help pages, a bet refused as too much, then a game to the won box;
+  // RunSession's result.
+  int PlayTitleHelpAndAGame() {
+    TypeKeys("xHxx" "500\r ");
+    for (int bet = 0; bet < 6; ++bet) TypeKeys("10\rH10\rL");
+    TypeKeys("AH" "AL" " ");
+    return RunSession([] {
+      game::ShowTitle();
+      game::ShowBoard();
+      game::PlayGame();
+    });
   }
 
   // How often a box's second line, or a text, came into the caller's view.

@@ -27,6 +27,8 @@ class TelnetCodec {
   void StartServing(std::string& requests);
   // The caller's window as the client last reported it (window size option), if it has.
   std::optional<WindowSize> CallerWindow() const { return window_; }
+  // The caller's terminal type as the client last named it (terminal type option), if it has.
+  const std::string& CallerTerminalType() const { return terminalType_; }
   // Appends `bytes` to `out` with every 0xFF doubled.
   static void Encode(std::string_view bytes, std::string& out);
 
@@ -35,6 +37,8 @@ class TelnetCodec {
   // A sub-negotiation longer than this is broken: what follows is dropped up to its end
   // (IAC SE), and it counts for nothing.
   static constexpr std::size_t kMaxSubNegotiation = 512;
+  // The longest terminal type kept (RFC 1091 allows 40 characters).
+  static constexpr std::size_t kMaxTerminalType = 40;
 
   // An option's state on one side (RFC 1143, without the queue: the door never changes its
   // mind while a request is under way). kRefused is kNo once a request to enable it has been
@@ -52,6 +56,8 @@ class TelnetCodec {
   std::array<unsigned char, 5> sub_{};  // the option and the first bytes of a sub-negotiation
   bool serving_ = false;
   std::optional<WindowSize> window_;
+  std::string subText_;       // a sub-negotiation's bytes after its first two, up to kMaxTerminalType
+  std::string terminalType_;
   std::array<Option, 256> door_{};    // options the door does
   std::array<Option, 256> caller_{};  // options the caller does
 };

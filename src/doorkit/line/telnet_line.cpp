@@ -55,6 +55,7 @@ class TelnetLine final : public Line {
   void HangUp() override { raw_->HangUp(); }
   WaitHandle InputHandle() const override { return raw_->InputHandle(); }
   std::optional<WindowSize> CallerWindow() const override { return codec_.CallerWindow(); }
+  std::string CallerTerminalType() const override { return codec_.CallerTerminalType(); }
 
  private:
   std::unique_ptr<Line> raw_;
