@@ -187,6 +187,8 @@ TEST(TelnetCodec, TheServerEndAsksForTheTerminalTypeOnceTheClientAgreesAndKeepsI
        {S({IAC, WILL, TTYPE}), S({IAC, SB, TTYPE, 0, 'v', '\x1b', 't', '\n', '1', '0', '0', IAC, SE})}, send, "vt100"},
       {"a name too long is cut", true, {S({IAC, WILL, TTYPE}), S({IAC, SB, TTYPE, 0}) + longName + S({IAC, SE})}, send,
        std::string(40, 'A')},
+      {"a sub-negotiation past its cap tells nothing", true,
+       {S({IAC, WILL, TTYPE}), S({IAC, SB, TTYPE, 0}) + std::string(600, 'A') + S({IAC, SE})}, send, ""},
   };
   for (const auto& c : cases) {
     TelnetCodec codec;

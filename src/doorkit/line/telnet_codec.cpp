@@ -110,6 +110,7 @@ bool TelnetCodec::CallerMayDo(unsigned char option) const {
 // IAC SB NAWS columns rows IAC SE, each a 16-bit number, high byte first; IAC SB TTYPE IS name
 // IAC SE, a name of printable ASCII (anything else in it is dropped: it reaches the log).
 void TelnetCodec::EndSubNegotiation() {
+  if (subLength_ > kMaxSubNegotiation) return;  // broken: past the cap, it tells nothing
   if (subLength_ == 5 && sub_[0] == kWindowSize && caller_[kWindowSize] == Option::kYes)
     window_ = WindowSize{sub_[1] * 256 + sub_[2], sub_[3] * 256 + sub_[4]};
   if (subLength_ < 2 || sub_[0] != kTerminalType || sub_[1] != kTerminalTypeIs || caller_[kTerminalType] != Option::kYes)
