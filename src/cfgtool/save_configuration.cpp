@@ -47,8 +47,10 @@ void WriteConfigurationFile(EditorSettings& settings) {
   if (settings.transmitBuffer.empty()) settings.transmitBuffer = "1024";
   if (WriteWholeFile(settings.configPath.view(), config::ConfigFileText(ValuesOf(settings)))) return;
   // The name goes out as it stands: a back-quote in it is no colour change. The file is as it was.
+  const std::string reason = common::FileFailureReport(settings.configPath.view());
+  DoorReportToSysop(reason.c_str());
   const std::string message = "\r\nConfiguration file \"" + std::string(settings.configPath.view()) +
-                              "\" cannot be created.\r\n" + common::FileFailureReport(settings.configPath.view());
+                              "\" cannot be created.\r\n" + reason;
   DoorDisplay(message.data(), static_cast<int>(message.size()), true);
   DoorGetKey(true);
   DoorExit(1, false);
