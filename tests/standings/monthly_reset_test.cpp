@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 
@@ -194,6 +198,45 @@ TEST_F(MonthlyResetTest, NodesInTwoTimeZonesAtAMonthsEndCloseTheMonthOnce) {
     return l.find("This node's month 1-2027 is earlier than the player file's 2-2027") != std::string::npos;
   }));
 }
+
+#ifndef _WIN32
+// What is planted at the reset's files is neither followed nor written through: the reset ends
+// with the FILE ERROR naming the file, and the month stays open for a reset that can be done.
+TEST_F(MonthlyResetTest, ALinkOrFifoAtTheHistoryFilesIsAFileErrorNamingIt) {
+  struct Case {
+    const char* planted;
+    bool fifo;
+    const char* named;  // in the FILE ERROR
+  };
+  const Case cases[] = {
+      {"MONTH.DAT", false, "MONTH.DAT"},
+      {"month.dat", true, "MONTH.DAT"},
+      {"month.scn", false, "MONTH.SCN"},
+      {"MONTH.SCN", true, "MONTH.SCN"},
+  };
+  for (const Case& c : cases) {
+    TearDown();  // a fresh kit and folder for each
+    SetUp();
+    SetDate(2027, 2, 3);
+    const std::string players = Record("", " 1- 2-2027") + Record("Ann Example", " 1- 5-2027", 1500);
+    WriteFile("CB-USER.DAT", players);
+    std::filesystem::create_directory("elsewhere");
+    WriteFile("elsewhere/secret", "not the door's");
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(c.planted, 0600), 0);
+    } else {
+      std::filesystem::create_symlink("elsewhere/secret", c.planted);
+    }
+    EXPECT_EQ(Reset(), 1) << c.planted;
+    EXPECT_TRUE(CallerWasShown("FILE ERROR")) << c.planted;
+    EXPECT_TRUE(CallerWasShown(std::string("(") + c.named + ")")) << c.planted;
+    EXPECT_FALSE(CallerWasShown("not the door's")) << c.planted;
+    EXPECT_EQ(ReadFile("elsewhere/secret"), "not the door's") << c.planted;
+    EXPECT_EQ(ReadFile("CB-USER.DAT"), players) << c.planted;
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(c.planted))) << c.planted;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace standings
