@@ -108,6 +108,9 @@ void FindOrCreatePlayer() {
   if (!file->Close()) common::FatalFileError(kPlayerFileName);
 
   if (currentPlayer.gamesLeft <= 0) {
+    const std::string why = gamesPerDay <= 0 ? "GamesPerDay is " + std::to_string(gamesPerDay) + ", so no caller gets a game"
+                                             : "no games left today (GamesPerDay " + std::to_string(gamesPerDay) + ")";
+    DoorLogEvent(("Caller turned away: " + why).c_str());
     const std::string screen = NoGamesLeftScreen();
     common::ShowScreen(std::nullopt, screen, std::nullopt);
     DoorGetKey(true);
