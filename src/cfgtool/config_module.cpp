@@ -1,6 +1,7 @@
 #include "cfgtool/config_module.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "cfgtool/editor_screens.h"
@@ -9,8 +10,10 @@
 #include "cfgtool/save_configuration.h"
 #include "cfgtool/save_file.h"
 #include "common/colours.h"
+#include "common/file_failure.h"
 #include "common/shared_file.h"
 #include "common/show_screen.h"
+#include "common/write_target.h"
 #include "doorkit/ascii_text.h"
 #include "doorkit/door.h"
 #include "doorkit/door_system.h"
@@ -33,12 +36,38 @@ bool IsOption(std::string_view argument) {
          EqualsIgnoringCase(argument, "/HELP");
 }
 
-// A configuration file that cannot be read is made, holding one line end; when it cannot be
-// made either, the kit's reader reports it.
-void MakeConfigFileIfMissing(std::string_view path) {
-  if (common::OpenWithRetry(path, "rb")) return;
-  const common::OpenResult made = common::OpenWithRetry(path, "wt");
-  if (!made || !made.file->Write("\n") || !made.file->Close()) {
+// The folder a path lies in, absolute, for the sysop's messages.
+std::string FolderOf(std::string_view path) {
+  const auto slash = path.find_last_of("/\\");
+  const std::string folder(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash));
+  const bool absolute = path.starts_with('/') || path.starts_with('\\') || (path.size() > 1 && path[1] == ':');
+  if (absolute) return folder.empty() ? std::string(path.substr(0, 1)) : folder;
+  const std::string here = DoorCurrentDirectory();
+  return folder.empty() ? here : here + "/" + folder;
+}
+
+[[noreturn]] void EndAtStart(const std::string& message) {
+  std::fprintf(stderr, "cbcfg: %s\n", message.c_str());
+  DoorExit(1, false);
+}
+
+// Before the sysop edits anything: a configuration file that exists but cannot be read ends the
+// run with the reason (it is never emptied), as does a folder where the file could not be saved.
+// A missing file is made, holding one line end; when it cannot be made, the kit's reader
+// reports it.
+void CheckConfigFile(std::string_view path) {
+  const common::OpenResult opened = common::OpenWithRetry(path, "rb");
+  if (!opened && opened.error != common::OpenError::kNotFound)
+    EndAtStart(common::FileFailureReport(path) + " (it is left as it is)");
+  if (opened) {
+    opened.file->Close();
+    if (const std::string why = common::WhyNoFileCanBeMadeBeside(path); !why.empty())
+      EndAtStart("no file can be written in the folder " + FolderOf(path) + ", where " + std::string(path) +
+                 " would be saved: " + why);
+    return;
+  }
+  const common::OpenResult made = common::MakeSharedFile(path, "\r\n");
+  if (!made || !made.file->Close()) {
     std::fputs("File Error", stdout);
     std::fflush(stdout);
   }
@@ -87,7 +116,7 @@ int RunConfigModule(int argc, char** argv) {
 void RunEditor(const char* configPath) {
   PrepareDoorControl(configPath);
   editorSettings.configPath = configPath;
-  MakeConfigFileIfMissing(configPath);
+  CheckConfigFile(configPath);
 
   doorControl.disableFlags = kDoorDisableNamePrompt;
   DoorInit();

@@ -6,7 +6,8 @@
 #include "cfgtool/editor_screens.h"
 #include "cfgtool/save_file.h"
 #include "cfgtool/start_files.h"
-#include "common/shared_file.h"
+#include "common/file_failure.h"
+#include "common/replace_whole.h"
 #include "common/show_screen.h"
 #include "config/config_template.h"
 #include "doorkit/door.h"
@@ -34,18 +35,22 @@ config::ConfigFileValues ValuesOf(const EditorSettings& s) {
   return values;
 }
 
-// Makes or replaces a file with the bytes; false when it cannot be opened or written whole.
+// Makes or replaces a file with the bytes, whole: written beside it and renamed over it, so that
+// a failure (a full disk, a quota) leaves the old file as it was. False, the reason noted
+// (common::FileFailureReport), when it cannot be written.
 bool WriteWholeFile(std::string_view path, std::string_view bytes) {
-  const common::OpenResult opened = common::OpenWithRetry(path, "wb");
-  return opened && opened.file->Write(bytes) && opened.file->Close();
+  return common::ReplaceFileWhole(path, bytes, common::LineEnds::kAsWritten);
 }
 
 void WriteConfigurationFile(EditorSettings& settings) {
   if (settings.receiveBuffer.empty()) settings.receiveBuffer = "256";
   if (settings.transmitBuffer.empty()) settings.transmitBuffer = "1024";
   if (WriteWholeFile(settings.configPath.view(), config::ConfigFileText(ValuesOf(settings)))) return;
-  // The name goes out as it stands: a back-quote in it is no colour change.
-  const std::string message = "\r\nConfiguration file \"" + std::string(settings.configPath.view()) + "\" cannot be created.";
+  // The name goes out as it stands: a back-quote in it is no colour change. The file is as it was.
+  const std::string reason = common::FileFailureReport(settings.configPath.view());
+  DoorReportToSysop(reason.c_str());
+  const std::string message = "\r\nConfiguration file \"" + std::string(settings.configPath.view()) +
+                              "\" cannot be created.\r\n" + reason;
   DoorDisplay(message.data(), static_cast<int>(message.size()), true);
   DoorGetKey(true);
   DoorExit(1, false);

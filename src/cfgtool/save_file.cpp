@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "common/replace_whole.h"
 #include "common/shared_file.h"
 
 namespace cfgtool {
@@ -45,9 +46,7 @@ void LoadSaveFile(EditorSettings& settings) {
 }
 
 bool WriteSaveFile(EditorSettings& settings) {
-  const common::OpenResult opened = common::OpenWithRetry(kSaveFileName, "wb");
-  if (!opened) return false;
-  return opened.file->Write(SaveFileBytes(settings)) && opened.file->Close();
+  return common::ReplaceFileWhole(kSaveFileName, SaveFileBytes(settings), common::LineEnds::kAsWritten);
 }
 
 }  // namespace cfgtool

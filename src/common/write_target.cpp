@@ -15,4 +15,6 @@ std::string WhyNotWriteTarget(std::string_view path, std::span<const std::string
   return "";
 }
 
+std::string WhyNoFileCanBeMadeBeside(std::string_view path) { return doorkit::WhyCannotMakeFileBeside(path); }
+
 }  // namespace common

@@ -30,6 +30,32 @@ bool RecordWinner(std::string_view entry, History& history) {
   return file->Close() && replaced;
 }
 
+// A date's month as one number that grows with time (year * 12 + month), 0 for a date that
+// holds none: a damaged header is of no month, so its file is closed.
+int MonthNumber(std::string_view date) {
+  const auto number = [&](std::size_t from, std::size_t to) {
+    int value = 0;
+    bool digits = false;
+    for (std::size_t i = from; i < to && i < date.size(); ++i) {
+      if (date[i] == ' ' && !digits) continue;
+      if (date[i] < '0' || date[i] > '9') return -1;
+      value = value * 10 + (date[i] - '0');
+      digits = true;
+    }
+    return digits ? value : -1;
+  };
+  const int month = number(0, 2), year = number(6, date.size());
+  if (month < 1 || month > 12 || year < 0) return 0;
+  return year * 12 + month;
+}
+
+// "1-2027" for a date of January 2027, as the winners history names a month.
+std::string MonthName(std::string_view date) {
+  const int number = MonthNumber(date);
+  if (number == 0) return "(no month)";
+  return std::to_string((number - 1) % 12 + 1) + "-" + std::to_string((number - 1) / 12);
+}
+
 void Progress(int row, const char* text) {
   DoorSetCursor(row, 3);
   DoorPrintf("%s", text);
@@ -54,12 +80,28 @@ void CheckMonthlyReset() {
   // anywhere (the door killed, month.scn unwritable) leaves the player file in place, and the
   // next start-up repeats it without recording the month a second time.
   common::OpenResult players = common::OpenWithRetry(kPlayerFileName, "r+b");
-  if (!players) return;
+  if (!players) {
+    if (players.error == common::OpenError::kNotFound) return;  // the first caller makes it
+    // Locked by another process for the whole wait, or not to be opened: said now, rather than
+    // waiting the same 20 seconds again to find the caller.
+    common::FatalFileError(kPlayerFileName);
+  }
   PlayerRecordBytes headerBytes{};
   PlayerRecord last;
   if (players.file->Read(headerBytes.data(), headerBytes.size()) == headerBytes.size())
     last = DecodePlayerRecord(headerBytes);
-  if (MonthOf(last.lastPlayDate.view()) == MonthOf(TodayString())) return;
+  const std::string today = TodayString();
+  if (MonthOf(last.lastPlayDate.view()) == MonthOf(today)) return;
+  // A month is closed only by a node whose month is later. A node whose clock is in another
+  // time zone and still in the month before plays on in the file's month: closing it would
+  // wipe the other nodes' players, and the next node would close it back.
+  if (MonthNumber(today) < MonthNumber(last.lastPlayDate.view())) {
+    const std::string warning = "This node's month " + MonthName(today) + " is earlier than the player file's " +
+                                MonthName(last.lastPlayDate.view()) +
+                                ": playing on in the file's month (every node must keep one time zone)";
+    DoorReportToSysop(warning.c_str());
+    return;
+  }
 
   DoorClearScreen();
   common::ShowScreen(std::nullopt, MonthlyResetScreen(), std::nullopt);

@@ -1,9 +1,17 @@
 // Whole runs of the editor, from start-up to the files it writes, and its failure paths.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cfgtool/editor_settings.h"
 #include "cfgtool_fixture.h"
@@ -185,13 +193,78 @@ TEST_F(SaveStepTest, EachFailureHasItsMessageAndExitCode) {
 }
 
 TEST_F(SaveStepTest, AConfigurationFileThatCannotBeWrittenStopsEverything) {
-  // The system's version file reads as a configuration file but takes no writing, even by root.
+  // The system's version file reads as a configuration file, but its folder takes no file, even
+  // from root: said at the start, with the folder and the reason, before anything is edited.
   TypeSaveAtOnce();
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(Run("/proc/version"), 1);
-  EXPECT_TRUE(ScreenShows("Configuration file \"/proc/version\" cannot be created."));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("no file can be written in the folder /proc, where /proc/version would be saved: "),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(ScreenShows("Q"));  // no menu
   EXPECT_FALSE(std::filesystem::exists("CBCFG.SAV"));
   EXPECT_FALSE(std::filesystem::exists("CCB1.BAT"));
 }
+
+#ifndef _WIN32
+// A configuration file that is there but cannot be read is never emptied or made anew: CBCFG
+// ends at once with the reason, having written nothing.
+TEST_F(SaveStepTest, AConfigurationFileThatExistsButCannotBeReadIsLeftAsItIs) {
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a link to nothing", [] { std::filesystem::create_symlink("elsewhere.cfg", "CUBECLMB.CFG"); },
+       "it is a symbolic link"},
+      {"a directory", [] { std::filesystem::create_directory("CUBECLMB.CFG"); }, "it is a directory"},
+      {"a FIFO", [] { ::mkfifo("CUBECLMB.CFG", 0600); }, "it is a FIFO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) std::filesystem::remove_all(entry.path());
+    FreshKit();
+    c.plant();
+    TypeSaveAtOnce();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("CUBECLMB.CFG in " + std::filesystem::current_path().string()), std::string::npos) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists("elsewhere.cfg"));
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status("CUBECLMB.CFG")));
+    EXPECT_FALSE(std::filesystem::exists("CBCFG.SAV"));
+  }
+}
+
+// The disk fills up (a file-size limit here) while the configuration file is saved: the old
+// file stays byte for byte, the message gives the reason, and nothing else is written.
+TEST_F(SaveStepTest, ASaveTheDiskCannotTakeLeavesTheOldFileByteForByte) {
+  const std::string old = "; the sysop's own file\r\nSysopName Jane Sysop\r\nGamesPerDay 7\r\n";
+  WriteFile("CUBECLMB.CFG", old);
+  TypeSaveAtOnce();
+  Type(" ");
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = saved;
+  limit.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int exitCode = Run();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(ReadFile("CUBECLMB.CFG"), old);
+  EXPECT_TRUE(ScreenShows("Configuration file \"CUBECLMB.CFG\" cannot be created."));
+  EXPECT_TRUE(ScreenShows("File error: CUBECLMB.CFG in "));
+  EXPECT_TRUE(ScreenShows("written: File too large"));
+  EXPECT_FALSE(std::filesystem::exists("CBCFG.SAV"));
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))  // no private name left
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+}
+#endif
 
 TEST_F(SaveStepTest, AConfigurationFileThatCannotBeMadeEndsWithTheKitsMessage) {
   ::testing::internal::CaptureStdout();

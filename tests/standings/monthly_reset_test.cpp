@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 
+#include "doorkit/kit_internal.h"
 #include "standings/winners_history.h"
 #include "standings_fixture.h"
 
@@ -158,6 +164,79 @@ TEST_F(MonthlyResetTest, AResetCutOffAfterRecordingTheMonthRewritesTheScreenAndD
   EXPECT_EQ(ReadFile("month.scn"), Crlf(HistoryScreenText(DecodeHistory(
                                        std::span(reinterpret_cast<const unsigned char*>(history.data()), kHistorySize)))));
 }
+
+// Two nodes at one moment, 23:00 UTC on the last day of January: one whose time zone is two
+// hours east (1 February already) and one in UTC (31 January still), each calling in turn. The
+// eastern node closes January once; the other plays on in February's file, wiping nobody, and
+// tells the sysop which months it found.
+TEST_F(MonthlyResetTest, NodesInTwoTimeZonesAtAMonthsEndCloseTheMonthOnce) {
+  WriteFile("CB-USER.DAT", Record("", " 1- 2-2027") + Record("Ann Example", " 1- 5-2027", 1500));
+  SetDate(2027, 1, 31);
+  clock->Advance(11 * 3600 * 1000);
+  const auto call = [&](const char* caller, std::int64_t utcOffset) {
+    clock->set_utcOffset(utcOffset);
+    doorControl.callerName = caller;
+    line->Type(" ", 1);
+    return RunSession([] {
+      CheckMonthlyReset();
+      FindOrCreatePlayer();
+    });
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(call("East", 2 * 3600), -1);
+    EXPECT_EQ(call("West", 0), -1);
+  }
+
+  const std::string history = ReadFile("MONTH.DAT").value_or("");
+  ASSERT_EQ(history.size(), kHistorySize);
+  EXPECT_EQ(Entry(history, 0), " 1-2027     " + WinnerLine("Ann Example", "1500"));
+  EXPECT_EQ(history.find_first_not_of('\0', kHistoryEntrySize), std::string::npos);  // one month closed
+  EXPECT_EQ(ReadFile("CB-USER.DAT"), Record("", " 2- 1-2027") + Record("East", " 2- 1-2027", 0, 5) +
+                                         Record("West", " 1-31-2027", 0, 155));
+  const auto& log = doorkit::Kit().session.pendingLog;
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+    return l.find("This node's month 1-2027 is earlier than the player file's 2-2027") != std::string::npos;
+  }));
+}
+
+#ifndef _WIN32
+// What is planted at the reset's files is neither followed nor written through: the reset ends
+// with the FILE ERROR naming the file, and the month stays open for a reset that can be done.
+TEST_F(MonthlyResetTest, ALinkOrFifoAtTheHistoryFilesIsAFileErrorNamingIt) {
+  struct Case {
+    const char* planted;
+    bool fifo;
+    const char* named;  // in the FILE ERROR
+  };
+  const Case cases[] = {
+      {"MONTH.DAT", false, "MONTH.DAT"},
+      {"month.dat", true, "MONTH.DAT"},
+      {"month.scn", false, "MONTH.SCN"},
+      {"MONTH.SCN", true, "MONTH.SCN"},
+  };
+  for (const Case& c : cases) {
+    TearDown();  // a fresh kit and folder for each
+    SetUp();
+    SetDate(2027, 2, 3);
+    const std::string players = Record("", " 1- 2-2027") + Record("Ann Example", " 1- 5-2027", 1500);
+    WriteFile("CB-USER.DAT", players);
+    std::filesystem::create_directory("elsewhere");
+    WriteFile("elsewhere/secret", "not the door's");
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(c.planted, 0600), 0);
+    } else {
+      std::filesystem::create_symlink("elsewhere/secret", c.planted);
+    }
+    EXPECT_EQ(Reset(), 1) << c.planted;
+    EXPECT_TRUE(CallerWasShown("FILE ERROR")) << c.planted;
+    EXPECT_TRUE(CallerWasShown(std::string("(") + c.named + ")")) << c.planted;
+    EXPECT_FALSE(CallerWasShown("not the door's")) << c.planted;
+    EXPECT_EQ(ReadFile("elsewhere/secret"), "not the door's") << c.planted;
+    EXPECT_EQ(ReadFile("CB-USER.DAT"), players) << c.planted;
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(c.planted))) << c.planted;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace standings

@@ -94,6 +94,27 @@ TEST_F(MultiNodeTest, ANodeWaitsForTheFileWhileAnotherHoldsIt) {
   EXPECT_EQ(Players(ReadFile("CB-USER.DAT").value_or("")), std::vector<std::string>{"Waiting Caller"});
 }
 
+// A player file that another process keeps locked through the start-up: the node waits the 20
+// seconds of the kit's clock once, then ends with the FILE ERROR saying so.
+TEST_F(MultiNodeTest, APlayerFileLockedThroughTheStartUpIsWaitedForOnce) {
+  WriteFile("CB-USER.DAT", Record("", TodayString()));
+  OtherNode holder([](OtherNode& self) {
+    auto held = common::OpenWithRetry("CB-USER.DAT", "r+b");
+    if (!held) std::_Exit(3);
+    self.Signal();
+    self.AwaitGo();
+  });
+  ASSERT_TRUE(holder.AwaitSignal());
+  line->set_dropWhenDrained(false);
+  line->Type(" ");  // typed ahead: it leaves the FILE ERROR screen at once
+  doorControl.callerName = "Waiting Caller";
+  EXPECT_EQ(RunSession(ResetAndArrive), 1);
+  EXPECT_TRUE(CallerWasShown("FILE ERROR"));
+  EXPECT_GE(clock->MonotonicMs(), 20000);
+  EXPECT_LT(clock->MonotonicMs(), 40000);
+  EXPECT_TRUE(holder.Finish());
+}
+
 TEST_F(MultiNodeTest, NodesStartingDuringTheMonthlyResetCloseTheMonthOnce) {
   BecomeNode("", "");
   const std::string today = TodayString();

@@ -127,6 +127,18 @@ TEST_F(ScoreBoardTest, ABulletinNamingTheDoorsOwnFileOrNoRegularFileIsRefusedAnd
   }
 }
 
+#ifndef _WIN32
+// A FIFO planted at month.scn is not waited for: the board ends as it would without the file.
+TEST_F(ScoreBoardTest, AFifoAtTheHistoryScreenDoesNotHoldTheNode) {
+  WriteMonth();
+  ASSERT_EQ(::mkfifo("month.scn", 0600), 0);
+  line->Type(" ", 1);
+  line->Type(" ", 1);
+  EXPECT_EQ(RunSession([] { ShowScoreBoard(); }), 0);
+  EXPECT_TRUE(std::filesystem::is_fifo("month.scn"));
+}
+#endif
+
 TEST(ScoreFiles, TheScoreScreenAndTheBulletinsForSomeNoneAndManyPlayers) {
   StandingsTable some;
   AddStanding(some, 1500, "Ann Example");

@@ -8,7 +8,7 @@ namespace testing_support {
 // any system).
 std::tm FakeClock::ToLocal(std::int64_t calendarTime) {
   using namespace std::chrono;
-  const sys_seconds time{seconds{calendarTime}};
+  const sys_seconds time{seconds{calendarTime + utcOffset_}};
   const sys_days day = floor<days>(time);
   const year_month_day date{day};
   const hh_mm_ss clock{time - day};

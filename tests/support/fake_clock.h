@@ -26,6 +26,8 @@ class FakeClock final : public doorkit::Clock {
   void WaitReadable(std::span<const doorkit::WaitHandle> handles, std::int32_t timeoutMs) override;
 
   void Advance(std::int64_t milliseconds) { monotonicMs_ += milliseconds > 0 ? milliseconds : 0; }
+  // The local time zone, as seconds east of UTC (0 at the start): a node whose TZ differs.
+  void set_utcOffset(std::int64_t seconds) { utcOffset_ = seconds; }
   // Called at the start of every Sleep, to look at what shows while the door sleeps.
   void set_onSleep(std::function<void(std::int32_t)> observer) { onSleep_ = std::move(observer); }
   // Called at the start of every WaitReadable, to look at what the door has sent by then.
@@ -38,6 +40,7 @@ class FakeClock final : public doorkit::Clock {
  private:
   std::int64_t start_;
   std::int64_t monotonicMs_ = 0;
+  std::int64_t utcOffset_ = 0;
   std::vector<std::function<std::optional<std::int64_t>()>> sources_;
   std::function<void(std::int32_t)> onSleep_;
   std::function<void()> onWait_;
