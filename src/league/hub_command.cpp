@@ -88,7 +88,7 @@ bool TakeOwnBoard(const RunContext& run, const LeagueConfig& config, LeagueState
     return true;
   };
   if (kept && samePlayers(*kept, *scores)) return true;
-  scores->header.sequence = ++state.sequence;
+  scores->header.sequence = NextSequence(state, run.now);
   if (!doorkit::ReplaceFileWhole(path, SignedScoreFile(*scores, ""))) return false;
   changed.push_back(scores->header.month);
   return true;
@@ -169,7 +169,7 @@ bool Distribute(const RunContext& run, const LeagueConfig& config, LeagueState& 
     StandingsFile file;
     // A standings file's Board line names the board it is for, as its places do.
     file.header = {FileKind::kStandings, config.board, member.address, config.leagueName, member.boardName,
-                   std::string(month), WrittenText(run.now), ++state.sequence, final};
+                   std::string(month), WrittenText(run.now), NextSequence(state, run.now), final};
     file.table = {config.leagueName, std::string(month), member.boardName, final, PlacesFor(ranked, board, kFirstPlaces)};
     if (member.address == config.board) {
       if (month >= state.installedMonth) {
@@ -199,7 +199,7 @@ bool Distribute(const RunContext& run, const LeagueConfig& config, LeagueState& 
 
 Outcome Hub(const RunContext& run) {
   Outcome failed;
-  const auto config = LoadConfig(run, failed);
+  const auto config = LoadConfig(run, "hub", failed);
   if (!config) return failed;
   if (!config->IsHub()) return {kBadSetup, std::string(kLeagueConfigFile) + ": BoardAddress is not HubAddress: this board is no hub"};
   const auto lock = LockRun(run);

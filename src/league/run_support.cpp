@@ -87,7 +87,7 @@ void Log(const RunContext& run, std::string_view command, std::string_view text)
   doorkit::AppendToFile(doorkit::ResolveFileName(Joined(run.folder, "LEAGUE.LOG")), line + "\n");
 }
 
-std::optional<LeagueConfig> LoadConfig(const RunContext& run, Outcome& failed) {
+std::optional<LeagueConfig> LoadConfig(const RunContext& run, std::string_view command, Outcome& failed) {
   const std::string path = doorkit::ResolveFileName(Joined(run.folder, kLeagueConfigFile));
   const auto text = doorkit::ReadFileBytes(path, kMostConfigBytes);
   if (!text) {
@@ -96,6 +96,9 @@ std::optional<LeagueConfig> LoadConfig(const RunContext& run, Outcome& failed) {
   }
   ConfigResult read = ReadLeagueConfig(*text, kLeagueConfigFile);
   if (!read.config) failed = {kBadSetup, read.error};
+  else if (doorkit::EveryoneMayRead(path)) read.config->warning = std::string(kLeagueConfigFile) +
+                                                               " holds the league's keys and every user may read it: chmod o-r " + path;
+  if (read.config && !read.config->warning.empty()) Log(run, command, read.config->warning);
   return read.config;
 }
 
@@ -106,6 +109,14 @@ std::unique_ptr<doorkit::LockedFile> LockRun(const RunContext& run) {
   doorkit::LockingOpen open(Joined(LeagueFolder(run), "LOCK"), access);
   if (Retried([&] { return open.Try(); }, doorkit::LockStep::kBusy, 30) != doorkit::LockStep::kLocked) return nullptr;
   return open.Take();
+}
+
+std::uint64_t NextSequence(LeagueState& state, const std::tm& now) {
+  std::tm local = now;
+  const std::time_t seconds = std::mktime(&local);
+  const std::uint64_t clock = seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+  state.sequence = std::max(state.sequence + 1, clock);
+  return state.sequence;
 }
 
 LeagueState LoadState(const RunContext& run) {

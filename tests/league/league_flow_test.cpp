@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "doorkit/platform/process.h"
 #include "league/league_files.h"
 #include "league/league_run.h"
 #include "support/scratch_directory.h"
@@ -272,6 +273,15 @@ TEST_F(LeagueFlow, TheHubClosesAMonthWhenAllLastFilesAreInOrAfterTheGraceDays) {
 }
 
 TEST_F(LeagueFlow, CommandsSayWhatIsWrong) {
+  // The keys' file readable by every user is named, with the remedy.
+  const fs::path config = Folder("alpha") / "LEAGUE.CFG";
+  fs::permissions(config, fs::perms::others_read, fs::perm_options::add);
+  const bool everyone = (fs::status(config).permissions() & fs::perms::others_read) != fs::perms::none;
+  EXPECT_EQ(Run(Status, "alpha").message.find("every user may read it: chmod o-r") != std::string::npos,
+            everyone && !doorkit::RunsOnWindows());
+  fs::permissions(config, fs::perms::others_read, fs::perm_options::remove);
+  EXPECT_EQ(Run(Status, "alpha").message.find("chmod o-r"), std::string::npos);
+
   fs::remove(Folder("bravo") / "LEAGUE.CFG");
   const Outcome missing = Run(Send, "bravo");
   EXPECT_EQ(missing.exitCode, kBadSetup);
