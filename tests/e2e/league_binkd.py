@@ -11,6 +11,7 @@ pyte) shows the players of A, B and the hub ranked together with their boards' n
 tampered score file and one from a board that is no member are sent the same way: both end in
 the hub's bad/ folder and the standings stay as they were. Prints the figures of the run.
 """
+import json
 import os
 import re
 import shutil
@@ -189,7 +190,8 @@ def main():
         bravo = Board(root, "Bravo", BRAVO, free_port(), hub_port)
         hub.league(["Member %s Alpha BBS %s" % (ALPHA, KEYS[ALPHA]), "Member %s Bravo BBS %s" % (BRAVO, KEYS[BRAVO]),
                     "Member %s Hub BBS" % HUB])
-        alpha.league(["HubKey %s" % KEYS[ALPHA]])
+        alpha.league(["HubKey %s" % KEYS[ALPHA], "AnsiBulletin league.ans", "AsciiBulletin league.asc",
+                      "HtmlBulletin league.html", "JsonBulletin league.json"])
         bravo.league(["HubKey %s" % KEYS[BRAVO]])
         t = time.localtime()
         player_file(hub.folder, t.tm_mon, t.tm_mday, t.tm_year, [("Hal Hub", 7000)])
@@ -234,6 +236,14 @@ def main():
         for row, (money, name, board) in zip(places, everyone):
             if name[:20] not in row or board not in row or str(money) not in row:
                 raise Failure("a place is not %s of %s with %d:\n%s" % (name, board, money, screen))
+
+        # The bulletins list the same places.
+        listed = json.load(open(os.path.join(alpha.folder, "league.json"), encoding="utf-8"))["players"]
+        if [(p["money"], p["name"], p["board"]) for p in listed] != everyone:
+            raise Failure("the JSON bulletin lists %r" % listed)
+        plain = open(os.path.join(alpha.folder, "league.asc"), encoding="cp437").read()
+        if everyone[0][1] not in plain or "Loopback League" not in plain:
+            raise Failure("the plain bulletin:\n" + plain)
 
         # A tampered score file (money changed, signature as it was) and one from no member.
         before = open(os.path.join(alpha.folder, "LEAGUE.DAT"), "rb").read()
