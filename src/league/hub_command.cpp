@@ -36,7 +36,8 @@ std::string Refusal(const RunContext& run, const LeagueConfig& config, LeagueSta
   if (name.substr(0, 8) != BoardFileStem(header->from)) return "its name is not the one of its sender's files";
   // A board whose clock has turned to the next month already may be a day ahead of the hub.
   if (header->month > NextMonth(MonthText(run.now))) return "of a month to come (" + header->month + ")";
-  if (state.IsClosed(header->month)) return "of a month already closed (" + header->month + ")";
+  if (state.IsClosed(header->month) || NextMonth(header->month) < MonthText(run.now))
+    return "of a month already closed (" + header->month + ")";
   file = ReadScoreFile(bytes, why);
   if (!file) return why;
   const SenderMark* mark = state.MarkOf(header->from);
@@ -195,6 +196,18 @@ bool Distribute(const RunContext& run, const LeagueConfig& config, LeagueState& 
   return allHanded;
 }
 
+// The score files of closed months beyond the newest twelve go, as do their marks.
+void ForgetOldMonths(const RunContext& run, LeagueState& state) {
+  constexpr std::size_t kKeptMonths = 12;
+  std::vector<std::string> closed = state.closed;
+  std::sort(closed.begin(), closed.end());
+  if (closed.size() <= kKeptMonths) return;
+  const std::string oldestKept = closed[closed.size() - kKeptMonths];
+  for (const auto& entry : doorkit::ListRegularFiles(HubStore(run)))
+    if (entry.name.size() > 8 && entry.name.substr(0, 7) < oldestKept) doorkit::RemoveFile(Joined(HubStore(run), entry.name));
+  std::erase_if(state.closed, [&](const std::string& month) { return month < oldestKept; });
+}
+
 }  // namespace
 
 Outcome Hub(const RunContext& run) {
@@ -230,6 +243,7 @@ Outcome Hub(const RunContext& run) {
       done += (done.empty() ? "" : "; ") + std::string("standings of ") + month + " (" + std::to_string(players) + " players)";
     }
   }
+  ForgetOldMonths(run, state);
   if (!SaveState(run, state)) return {kFileError, "league/STATE in " + run.folder + " cannot be written"};
   if (failed.exitCode != kOk) return failed;
   return {kOk, done.empty() ? "nothing new from the members" : done};
