@@ -215,6 +215,7 @@ Outcome Hub(const RunContext& run) {
   const auto config = LoadConfig(run, "hub", failed);
   if (!config) return failed;
   if (!config->IsHub()) return {kBadSetup, std::string(kLeagueConfigFile) + ": BoardAddress is not HubAddress: this board is no hub"};
+  if (!InboundThere(*config, failed)) return failed;
   const auto lock = LockRun(run);
   if (!lock) return {kBusy, "another cbleague runs in " + run.folder + ": try again later"};
   if (!doorkit::MakeDirectories(HubStore(run))) return {kFileError, HubStore(run) + ": cannot be made"};

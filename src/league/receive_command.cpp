@@ -35,6 +35,7 @@ Outcome Receive(const RunContext& run) {
   const auto config = LoadConfig(run, "receive", failed);
   if (!config) return failed;
   if (config->IsHub()) return {kOk, "this board is the hub: cbleague hub installs its standings"};
+  if (!InboundThere(*config, failed)) return failed;
   const auto lock = LockRun(run);
   if (!lock) return {kBusy, "another cbleague runs in " + run.folder + ": try again later"};
   LeagueState state = LoadState(run);

@@ -143,6 +143,7 @@ std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConf
   const doorkit::LockStep step = Retried([&] { return open.Try(); }, doorkit::LockStep::kBusy, 20);
   if (step == doorkit::LockStep::kNotFound) return file;  // no caller yet this month
   if (step != doorkit::LockStep::kLocked) return std::nullopt;
+  if (!doorkit::IsRegularFile(doorkit::ResolveFileName(Joined(run.folder, standings::kPlayerFileName)))) return std::nullopt;
   const std::unique_ptr<doorkit::LockedFile> players = open.Take();
   std::string bytes;
   char block[65536];
@@ -169,6 +170,12 @@ std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConf
   // A player file of a month gone by holds that month's last standings.
   h.final = h.month < MonthText(run.now);
   return file;
+}
+
+bool InboundThere(const LeagueConfig& config, Outcome& failed) {
+  if (doorkit::IsDirectory(config.inbound)) return true;
+  failed = {kBadSetup, std::string(kLeagueConfigFile) + ": Inbound: " + config.inbound + " is no folder"};
+  return false;
 }
 
 std::vector<std::string> InboundFiles(const LeagueConfig& config, char kind) {
@@ -199,6 +206,9 @@ std::string LeagueFileName(const FtnAddress& board, char kind, std::string_view 
 
 Outcome HandToMailer(const RunContext& run, const LeagueConfig& config, const FtnAddress& to, const std::string& name,
                      std::string_view bytes) {
+  // The mailer's outbound is the mailer's to make: a folder that is not there is a wrong setting.
+  if (!doorkit::IsDirectory(config.outbound))
+    return {kBadSetup, std::string(kLeagueConfigFile) + ": Outbound: " + config.outbound + " is no folder"};
   if (!doorkit::MakeDirectories(OutFolder(run))) return {kFileError, OutFolder(run) + ": cannot be made"};
   const std::string path = Joined(OutFolder(run), name);
   const Handed handed = Retried(

@@ -53,6 +53,8 @@ bool SaveState(const RunContext& run, const LeagueState& state);
 // is no player file. Nothing when the file is there but cannot be read.
 std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConfig& config);
 
+// Whether the inbound is a folder; else `failed` says so.
+bool InboundThere(const LeagueConfig& config, Outcome& failed);
 // The league's files in the inbound whose names mark them as `kind` ('S' score files, 'L'
 // standings), oldest first.
 std::vector<std::string> InboundFiles(const LeagueConfig& config, char kind);

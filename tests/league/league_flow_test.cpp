@@ -288,8 +288,17 @@ TEST_F(LeagueFlow, CommandsSayWhatIsWrong) {
   EXPECT_EQ(missing.message.rfind("LEAGUE.CFG: cannot be read", 0), 0u) << missing.message;
   EXPECT_EQ(Run(Hub, "alpha").exitCode, kBadSetup);
   fs::remove_all(Folder("alpha") / "outbound");
-  Write(Folder("alpha") / "outbound", "a file where the folder should be");
+  const Outcome noOutbound = Run(Send, "alpha");
+  EXPECT_EQ(noOutbound.exitCode, kBadSetup);
+  EXPECT_EQ(noOutbound.message, "LEAGUE.CFG: Outbound: " + (Folder("alpha") / "outbound").string() + " is no folder");
+  fs::remove_all(Folder("hub") / "inbound");
+  EXPECT_EQ(Run(Hub, "hub").exitCode, kBadSetup);
+  // A player file that cannot be read is a file error, and nothing is sent.
+  fs::create_directories(Folder("alpha") / "outbound");
+  fs::remove(Folder("alpha") / "CB-USER.DAT");
+  fs::create_directory(Folder("alpha") / "CB-USER.DAT");
   EXPECT_EQ(Run(Send, "alpha").exitCode, kFileError);
+  EXPECT_TRUE(fs::is_empty(Folder("alpha") / "outbound"));
 }
 
 }  // namespace
