@@ -20,14 +20,16 @@ dpkg-deb --field "$deb" Depends | grep -q libstdc++6 || fail "no dependency on t
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
+dpkg-deb --field "$deb" Depends | grep -q libsodium || fail "no dependency on libsodium, which cbleague signs with"
 for file in usr/bin/cubeclmb usr/bin/cbcfg usr/share/man/man6/cubeclmb.6 usr/share/man/man6/cbcfg.6 \
+            usr/bin/cbleague usr/share/man/man6/cbleague.6 \
             usr/share/doc/cubeclimber/README.md usr/share/doc/cubeclimber/install-xtrn.ini \
             usr/share/doc/cubeclimber/examples/cubeclmb.cfg; do
   [ -f "$root/$file" ] || fail "$file is not in the package"
 done
 
 # The man pages render without a warning.
-for page in cubeclmb cbcfg; do
+for page in cubeclmb cbcfg cbleague; do
   warnings=$(groff -man -Tutf8 -ww -z "$root/usr/share/man/man6/$page.6" 2>&1)
   [ -z "$warnings" ] || fail "$page.6: $warnings"
   groff -man -Tutf8 -P-cbu "$root/usr/share/man/man6/$page.6" 2>/dev/null | grep -q "^NAME" || fail "$page.6 has no NAME"
