@@ -28,7 +28,8 @@ from play_session import Door, Failure  # noqa: E402
 HUB, ALPHA, BRAVO = "2:250/1", "2:250/10", "2:250/20"
 KEYS = {ALPHA: "alpha-shared-key-0123", BRAVO: "bravo-shared-key-4567"}
 PASSWORDS = {ALPHA: "alphapw", BRAVO: "bravopw"}
-STEMS = {ALPHA: "9B17F3D4"}
+# Debian puts binkd in /usr/sbin, which a user's PATH may lack.
+BINKD = shutil.which("binkd") or "/usr/sbin/binkd"
 
 
 def free_port():
@@ -88,7 +89,7 @@ def cbleague(program, board, command):
 
 def poll(board):
     """The member's binkd calls the hub once and exits when the session is over."""
-    subprocess.run(["binkd", "-p", "-P", HUB, board.config], capture_output=True, timeout=60, check=True)
+    subprocess.run([BINKD, "-p", "-P", HUB, board.config], capture_output=True, timeout=60, check=True)
 
 
 def wire_bytes(board):
@@ -179,7 +180,7 @@ def show_league(program, board):
 
 def main():
     door_program, league_program = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if not shutil.which("binkd"):
+    if not os.access(BINKD, os.X_OK):
         raise SystemExit("binkd is not installed (scripts/install-deps.sh installs it)")
     root = tempfile.mkdtemp(prefix="cube-league-e2e-")
     server = None
@@ -201,7 +202,7 @@ def main():
         for board in (hub, alpha, bravo):
             play_on(door_program, board)
 
-        server = subprocess.Popen(["binkd", "-s", hub.config], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        server = subprocess.Popen([BINKD, "-s", hub.config], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 20
         while True:
             try:
