@@ -71,6 +71,8 @@ void PrepareDoorControl() {
   doorControl.timeMessageHook = hooks::TimeMessageBox;
   doorControl.configReader = DoorReadConfig;
   doorControl.configKeywordHook = config::ReadGameKeyword;
+  doorControl.programKeywords = config::kGameKeywords;
+  doorControl.diagnoseHook = config::GameSettingsReport;
 }
 
 void SetSessionSwitches() {
@@ -86,6 +88,7 @@ void CheckAnsi() {
   DoorPrintf("program to support ANSI graphics.\r\n\n");
   DoorPrintf("Does your communications program support ANSI graphics? (Y/N) : ");
   if (DoorGetAnswer("YN") == 'N') {
+    DoorLogEvent("Caller turned away: they answered that their terminal takes no ANSI graphics");
     DoorPrintf("\r\n\nDownload a communications program that supports ANSI and try again.\r\n\n");
     DoorPrintf("Press any key to exit...");
     DoorGetKey(true);
