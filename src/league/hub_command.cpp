@@ -36,7 +36,8 @@ std::string Refusal(const RunContext& run, const LeagueConfig& config, LeagueSta
   if (name.substr(0, 8) != BoardFileStem(header->from)) return "its name is not the one of its sender's files";
   // A board whose clock has turned to the next month already may be a day ahead of the hub.
   if (header->month > NextMonth(MonthText(run.now))) return "of a month to come (" + header->month + ")";
-  if (state.IsClosed(header->month)) return "of a month already closed (" + header->month + ")";
+  if (state.IsClosed(header->month) || NextMonth(header->month) < MonthText(run.now))
+    return "of a month already closed (" + header->month + ")";
   file = ReadScoreFile(bytes, why);
   if (!file) return why;
   const SenderMark* mark = state.MarkOf(header->from);
@@ -88,7 +89,7 @@ bool TakeOwnBoard(const RunContext& run, const LeagueConfig& config, LeagueState
     return true;
   };
   if (kept && samePlayers(*kept, *scores)) return true;
-  scores->header.sequence = ++state.sequence;
+  scores->header.sequence = NextSequence(state, run.now);
   if (!doorkit::ReplaceFileWhole(path, SignedScoreFile(*scores, ""))) return false;
   changed.push_back(scores->header.month);
   return true;
@@ -169,7 +170,7 @@ bool Distribute(const RunContext& run, const LeagueConfig& config, LeagueState& 
     StandingsFile file;
     // A standings file's Board line names the board it is for, as its places do.
     file.header = {FileKind::kStandings, config.board, member.address, config.leagueName, member.boardName,
-                   std::string(month), WrittenText(run.now), ++state.sequence, final};
+                   std::string(month), WrittenText(run.now), NextSequence(state, run.now), final};
     file.table = {config.leagueName, std::string(month), member.boardName, final, PlacesFor(ranked, board, kFirstPlaces)};
     if (member.address == config.board) {
       if (month >= state.installedMonth) {
@@ -195,13 +196,26 @@ bool Distribute(const RunContext& run, const LeagueConfig& config, LeagueState& 
   return allHanded;
 }
 
+// The score files of closed months beyond the newest twelve go, as do their marks.
+void ForgetOldMonths(const RunContext& run, LeagueState& state) {
+  constexpr std::size_t kKeptMonths = 12;
+  std::vector<std::string> closed = state.closed;
+  std::sort(closed.begin(), closed.end());
+  if (closed.size() <= kKeptMonths) return;
+  const std::string oldestKept = closed[closed.size() - kKeptMonths];
+  for (const auto& entry : doorkit::ListRegularFiles(HubStore(run)))
+    if (entry.name.size() > 8 && entry.name.substr(0, 7) < oldestKept) doorkit::RemoveFile(Joined(HubStore(run), entry.name));
+  std::erase_if(state.closed, [&](const std::string& month) { return month < oldestKept; });
+}
+
 }  // namespace
 
 Outcome Hub(const RunContext& run) {
   Outcome failed;
-  const auto config = LoadConfig(run, failed);
+  const auto config = LoadConfig(run, "hub", failed);
   if (!config) return failed;
   if (!config->IsHub()) return {kBadSetup, std::string(kLeagueConfigFile) + ": BoardAddress is not HubAddress: this board is no hub"};
+  if (!InboundThere(*config, failed)) return failed;
   const auto lock = LockRun(run);
   if (!lock) return {kBusy, "another cbleague runs in " + run.folder + ": try again later"};
   if (!doorkit::MakeDirectories(HubStore(run))) return {kFileError, HubStore(run) + ": cannot be made"};
@@ -230,6 +244,7 @@ Outcome Hub(const RunContext& run) {
       done += (done.empty() ? "" : "; ") + std::string("standings of ") + month + " (" + std::to_string(players) + " players)";
     }
   }
+  ForgetOldMonths(run, state);
   if (!SaveState(run, state)) return {kFileError, "league/STATE in " + run.folder + " cannot be written"};
   if (failed.exitCode != kOk) return failed;
   return {kOk, done.empty() ? "nothing new from the members" : done};

@@ -31,6 +31,8 @@ struct LeagueConfig {
   int graceDays = 3;       // GraceDays, at the hub
   std::string ansiBulletin, asciiBulletin, htmlBulletin, jsonBulletin;  // optional paths
 
+  std::string warning;      // for the sysop, when the file's keys are not kept private
+
   bool IsHub() const { return board == hub; }
   const Member* FindMember(const FtnAddress& address) const;
 };

@@ -7,8 +7,8 @@ namespace league {
 namespace {
 
 // Why the file may not change anything, or empty when it is good.
-std::string Refusal(const LeagueConfig& config, LeagueState& state, const std::string& bytes,
-                    std::optional<StandingsFile>& file, std::string& sender) {
+std::string Refusal(const RunContext& run, const LeagueConfig& config, LeagueState& state, const std::string& name,
+                    const std::string& bytes, std::optional<StandingsFile>& file, std::string& sender) {
   std::string why;
   const auto header = PeekHeader(bytes, why);
   if (!header) return why;
@@ -18,6 +18,8 @@ std::string Refusal(const LeagueConfig& config, LeagueState& state, const std::s
   if (!SignatureValid(bytes, config.hubKey)) return "its signature does not match (changed on the way, or another key)";
   if (!(header->to == config.board)) return "meant for " + AddressText(header->to) + ", not this board";
   if (header->leagueName != config.leagueName) return "of another league (" + header->leagueName + ")";
+  if (name.substr(0, 8) != BoardFileStem(config.board)) return "its name is not the one of this board's files";
+  if (header->month > NextMonth(MonthText(run.now))) return "of a month to come (" + header->month + ")";
   file = ReadStandingsFile(bytes, why);
   if (!file) return why;
   const SenderMark* mark = state.MarkOf(config.hub);
@@ -30,9 +32,10 @@ std::string Refusal(const LeagueConfig& config, LeagueState& state, const std::s
 
 Outcome Receive(const RunContext& run) {
   Outcome failed;
-  const auto config = LoadConfig(run, failed);
+  const auto config = LoadConfig(run, "receive", failed);
   if (!config) return failed;
   if (config->IsHub()) return {kOk, "this board is the hub: cbleague hub installs its standings"};
+  if (!InboundThere(*config, failed)) return failed;
   const auto lock = LockRun(run);
   if (!lock) return {kBusy, "another cbleague runs in " + run.folder + ": try again later"};
   LeagueState state = LoadState(run);
@@ -44,7 +47,7 @@ Outcome Receive(const RunContext& run) {
     if (!bytes) continue;
     std::optional<StandingsFile> file;
     std::string sender = "unknown";
-    const std::string why = Refusal(*config, state, *bytes, file, sender);
+    const std::string why = Refusal(run, *config, state, name, *bytes, file, sender);
     if (!why.empty()) {
       MoveAside(run, *config, "receive", name, sender, why);
       ++refused;

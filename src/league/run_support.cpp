@@ -87,7 +87,7 @@ void Log(const RunContext& run, std::string_view command, std::string_view text)
   doorkit::AppendToFile(doorkit::ResolveFileName(Joined(run.folder, "LEAGUE.LOG")), line + "\n");
 }
 
-std::optional<LeagueConfig> LoadConfig(const RunContext& run, Outcome& failed) {
+std::optional<LeagueConfig> LoadConfig(const RunContext& run, std::string_view command, Outcome& failed) {
   const std::string path = doorkit::ResolveFileName(Joined(run.folder, kLeagueConfigFile));
   const auto text = doorkit::ReadFileBytes(path, kMostConfigBytes);
   if (!text) {
@@ -96,6 +96,9 @@ std::optional<LeagueConfig> LoadConfig(const RunContext& run, Outcome& failed) {
   }
   ConfigResult read = ReadLeagueConfig(*text, kLeagueConfigFile);
   if (!read.config) failed = {kBadSetup, read.error};
+  else if (doorkit::EveryoneMayRead(path)) read.config->warning = std::string(kLeagueConfigFile) +
+                                                               " holds the league's keys and every user may read it: chmod o-r " + path;
+  if (read.config && !read.config->warning.empty()) Log(run, command, read.config->warning);
   return read.config;
 }
 
@@ -106,6 +109,14 @@ std::unique_ptr<doorkit::LockedFile> LockRun(const RunContext& run) {
   doorkit::LockingOpen open(Joined(LeagueFolder(run), "LOCK"), access);
   if (Retried([&] { return open.Try(); }, doorkit::LockStep::kBusy, 30) != doorkit::LockStep::kLocked) return nullptr;
   return open.Take();
+}
+
+std::uint64_t NextSequence(LeagueState& state, const std::tm& now) {
+  std::tm local = now;
+  const std::time_t seconds = std::mktime(&local);
+  const std::uint64_t clock = seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+  state.sequence = std::max(state.sequence + 1, clock);
+  return state.sequence;
 }
 
 LeagueState LoadState(const RunContext& run) {
@@ -132,6 +143,7 @@ std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConf
   const doorkit::LockStep step = Retried([&] { return open.Try(); }, doorkit::LockStep::kBusy, 20);
   if (step == doorkit::LockStep::kNotFound) return file;  // no caller yet this month
   if (step != doorkit::LockStep::kLocked) return std::nullopt;
+  if (!doorkit::IsRegularFile(doorkit::ResolveFileName(Joined(run.folder, standings::kPlayerFileName)))) return std::nullopt;
   const std::unique_ptr<doorkit::LockedFile> players = open.Take();
   std::string bytes;
   char block[65536];
@@ -158,6 +170,12 @@ std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConf
   // A player file of a month gone by holds that month's last standings.
   h.final = h.month < MonthText(run.now);
   return file;
+}
+
+bool InboundThere(const LeagueConfig& config, Outcome& failed) {
+  if (doorkit::IsDirectory(config.inbound)) return true;
+  failed = {kBadSetup, std::string(kLeagueConfigFile) + ": Inbound: " + config.inbound + " is no folder"};
+  return false;
 }
 
 std::vector<std::string> InboundFiles(const LeagueConfig& config, char kind) {
@@ -188,6 +206,9 @@ std::string LeagueFileName(const FtnAddress& board, char kind, std::string_view 
 
 Outcome HandToMailer(const RunContext& run, const LeagueConfig& config, const FtnAddress& to, const std::string& name,
                      std::string_view bytes) {
+  // The mailer's outbound is the mailer's to make: a folder that is not there is a wrong setting.
+  if (!doorkit::IsDirectory(config.outbound))
+    return {kBadSetup, std::string(kLeagueConfigFile) + ": Outbound: " + config.outbound + " is no folder"};
   if (!doorkit::MakeDirectories(OutFolder(run))) return {kFileError, OutFolder(run) + ": cannot be made"};
   const std::string path = Joined(OutFolder(run), name);
   const Handed handed = Retried(

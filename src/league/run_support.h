@@ -33,11 +33,17 @@ std::string NextMonth(std::string_view month);
 // One line in LEAGUE.LOG, stamped as the door's log lines are.
 void Log(const RunContext& run, std::string_view command, std::string_view text);
 
-// LEAGUE.CFG read; nothing, with the message in `failed`, when it is missing or wrong.
-std::optional<LeagueConfig> LoadConfig(const RunContext& run, Outcome& failed);
+// LEAGUE.CFG read; nothing, with the message in `failed`, when it is missing or wrong. A file
+// whose keys every user may read is logged (and shown by status).
+std::optional<LeagueConfig> LoadConfig(const RunContext& run, std::string_view command, Outcome& failed);
 
 // The run's lock (league/LOCK): one cbleague at a time in a folder. Null when another holds it.
 std::unique_ptr<doorkit::LockedFile> LockRun(const RunContext& run);
+
+// The sequence number of the next file this board writes: higher than any before, and at least
+// the seconds since 1970 of the run, so that a board whose league/STATE was lost goes on above
+// the numbers the others have taken from it. `state` keeps it.
+std::uint64_t NextSequence(LeagueState& state, const std::tm& now);
 
 LeagueState LoadState(const RunContext& run);
 bool SaveState(const RunContext& run, const LeagueState& state);
@@ -47,6 +53,8 @@ bool SaveState(const RunContext& run, const LeagueState& state);
 // is no player file. Nothing when the file is there but cannot be read.
 std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConfig& config);
 
+// Whether the inbound is a folder; else `failed` says so.
+bool InboundThere(const LeagueConfig& config, Outcome& failed);
 // The league's files in the inbound whose names mark them as `kind` ('S' score files, 'L'
 // standings), oldest first.
 std::vector<std::string> InboundFiles(const LeagueConfig& config, char kind);

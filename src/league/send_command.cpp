@@ -6,7 +6,7 @@ namespace league {
 
 Outcome Send(const RunContext& run) {
   Outcome failed;
-  const auto config = LoadConfig(run, failed);
+  const auto config = LoadConfig(run, "send", failed);
   if (!config) return failed;
   if (config->IsHub()) return {kOk, "this board is the hub: its players enter the standings with cbleague hub"};
   const auto lock = LockRun(run);
@@ -14,14 +14,13 @@ Outcome Send(const RunContext& run) {
   LeagueState state = LoadState(run);
   auto scores = ReadBoardScores(run, *config);
   if (!scores) return {kFileError, "CB-USER.DAT in " + run.folder + " cannot be read"};
-  scores->header.sequence = state.sequence + 1;
+  scores->header.sequence = NextSequence(state, run.now);
   const std::string name = LeagueFileName(config->board, 'S', scores->header.month);
   Outcome handed = HandToMailer(run, *config, config->hub, name, SignedScoreFile(*scores, config->hubKey));
   if (handed.exitCode != kOk) {
     Log(run, "send", handed.message);
     return handed;
   }
-  state.sequence = scores->header.sequence;
   state.sentWhen = scores->header.written;
   state.sentMonth = scores->header.month;
   state.sentPlayers = scores->players.size();

@@ -24,7 +24,7 @@ std::string Names(const std::vector<std::string>& names) {
 
 Outcome Status(const RunContext& run) {
   Outcome failed;
-  const auto config = LoadConfig(run, failed);
+  const auto config = LoadConfig(run, "status", failed);
   if (!config) return failed;
   const LeagueState state = LoadState(run);
   std::string out = Line("League", config->leagueName);
@@ -56,6 +56,7 @@ Outcome Status(const RunContext& run) {
   out += Line("Waiting in inbound", Names(inbound));
   out += Line("Moved aside", std::to_string(doorkit::ListRegularFiles(Joined(config->inbound, "bad")).size()) + " file(s) in " +
                                  Joined(config->inbound, "bad"));
+  if (!config->warning.empty()) out += Line("Warning", config->warning);
   if (!doorkit::IsDirectory(config->outbound)) out += Line("Warning", "the outbound " + config->outbound + " does not exist");
   if (!doorkit::IsDirectory(config->inbound)) out += Line("Warning", "the inbound " + config->inbound + " does not exist");
   out.pop_back();

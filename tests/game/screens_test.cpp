@@ -51,6 +51,14 @@ const ScreenCase kScreens[] = {
          {1, 1, " ", 0x07},
          {22, 1, " ", 0x07},
      }},
+    {"LeagueTitle",
+     game::LeagueTitleScreen,
+     {
+         {6, 32, "Cubeclimber v1.00", kBlue},
+         {19, 27, "L: League, Other Key: Play", kRed},
+         {17, 22, kTopLeft, kWhite},
+         {20, 55, kBottomRight, kWhite},
+     }},
     {"Board",
      game::BoardScreen,
      {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "doorkit/platform/process.h"
 #include "league/league_files.h"
 #include "league/league_run.h"
 #include "support/scratch_directory.h"
@@ -272,14 +273,32 @@ TEST_F(LeagueFlow, TheHubClosesAMonthWhenAllLastFilesAreInOrAfterTheGraceDays) {
 }
 
 TEST_F(LeagueFlow, CommandsSayWhatIsWrong) {
+  // The keys' file readable by every user is named, with the remedy.
+  const fs::path config = Folder("alpha") / "LEAGUE.CFG";
+  fs::permissions(config, fs::perms::others_read, fs::perm_options::add);
+  const bool everyone = (fs::status(config).permissions() & fs::perms::others_read) != fs::perms::none;
+  EXPECT_EQ(Run(Status, "alpha").message.find("every user may read it: chmod o-r") != std::string::npos,
+            everyone && !doorkit::RunsOnWindows());
+  fs::permissions(config, fs::perms::others_read, fs::perm_options::remove);
+  EXPECT_EQ(Run(Status, "alpha").message.find("chmod o-r"), std::string::npos);
+
   fs::remove(Folder("bravo") / "LEAGUE.CFG");
   const Outcome missing = Run(Send, "bravo");
   EXPECT_EQ(missing.exitCode, kBadSetup);
   EXPECT_EQ(missing.message.rfind("LEAGUE.CFG: cannot be read", 0), 0u) << missing.message;
   EXPECT_EQ(Run(Hub, "alpha").exitCode, kBadSetup);
   fs::remove_all(Folder("alpha") / "outbound");
-  Write(Folder("alpha") / "outbound", "a file where the folder should be");
+  const Outcome noOutbound = Run(Send, "alpha");
+  EXPECT_EQ(noOutbound.exitCode, kBadSetup);
+  EXPECT_EQ(noOutbound.message, "LEAGUE.CFG: Outbound: " + (Folder("alpha") / "outbound").string() + " is no folder");
+  fs::remove_all(Folder("hub") / "inbound");
+  EXPECT_EQ(Run(Hub, "hub").exitCode, kBadSetup);
+  // A player file that cannot be read is a file error, and nothing is sent.
+  fs::create_directories(Folder("alpha") / "outbound");
+  fs::remove(Folder("alpha") / "CB-USER.DAT");
+  fs::create_directory(Folder("alpha") / "CB-USER.DAT");
   EXPECT_EQ(Run(Send, "alpha").exitCode, kFileError);
+  EXPECT_TRUE(fs::is_empty(Folder("alpha") / "outbound"));
 }
 
 }  // namespace

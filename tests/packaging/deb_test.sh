@@ -20,7 +20,9 @@ dpkg-deb --field "$deb" Depends | grep -q libstdc++6 || fail "no dependency on t
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
+dpkg-deb --field "$deb" Depends | grep -q libsodium || fail "no dependency on libsodium, which cbleague signs with"
 for file in usr/bin/cubeclmb usr/bin/cbcfg usr/share/man/man6/cubeclmb.6.gz usr/share/man/man6/cbcfg.6.gz \
+            usr/bin/cbleague usr/share/man/man6/cbleague.6.gz \
             usr/share/doc/cubeclimber/README.md usr/share/doc/cubeclimber/install-xtrn.ini \
             usr/share/doc/cubeclimber/copyright usr/share/doc/cubeclimber/changelog.gz \
             usr/share/doc/cubeclimber/examples/cubeclmb.cfg; do
@@ -33,7 +35,7 @@ lintian --no-tag-display-limit "$deb" >"$scratch/lintian.txt" 2>&1 || true
 grep -qE '^[EW]: ' "$scratch/lintian.txt" && fail "lintian: $(cat "$scratch/lintian.txt")"
 
 # The man pages render without a warning.
-for page in cubeclmb cbcfg; do
+for page in cubeclmb cbcfg cbleague; do
   warnings=$(zcat "$root/usr/share/man/man6/$page.6.gz" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.6: $warnings"
   zcat "$root/usr/share/man/man6/$page.6.gz" | groff -man -Tutf8 -P-cbu 2>/dev/null | grep -q "^NAME" || fail "$page.6 has no NAME"

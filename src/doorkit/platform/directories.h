@@ -12,4 +12,8 @@ bool MakeDirectories(const std::string& path);
 // file. False (and nothing moved) when the target exists or the move fails.
 bool MoveFileTo(const std::string& from, const std::string& to);
 
+// Whether every user of the system may read the file (its mode lets "others" read it). Where
+// the system has no such mode (Windows), false.
+bool EveryoneMayRead(const std::string& path);
+
 }  // namespace doorkit

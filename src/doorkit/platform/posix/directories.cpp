@@ -22,4 +22,9 @@ bool MoveFileTo(const std::string& from, const std::string& to) {
   return ::unlink(from.c_str()) == 0;
 }
 
+bool EveryoneMayRead(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IROTH) != 0;
+}
+
 }  // namespace doorkit

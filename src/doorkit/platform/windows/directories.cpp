@@ -19,4 +19,6 @@ bool MoveFileTo(const std::string& from, const std::string& to) {
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED) != 0;
 }
 
+bool EveryoneMayRead(const std::string&) { return false; }
+
 }  // namespace doorkit
