@@ -129,8 +129,8 @@ std::optional<DropFileInfo> ReadDropFile(bool nodeGiven, std::string& problem) {
   }
   auto result = dropfile::ParseDropFile(*format, *bytes, &session.settings.customDropFile);
   if (!result.info) {
-    problem = "The drop file " + found->path + (found->format ? "" : " (by its contents " + std::string(dropfile::FormatName(*format)) + ")") +
-              " cannot be used: " + result.error;
+    const std::string readAs = found->format ? "" : " (read as " + std::string(dropfile::FormatName(*format)) + ")";
+    problem = "The drop file " + found->path + readAs + " cannot be used: " + result.error;
     return std::nullopt;
   }
   session.dropFilePath = found->path;
@@ -204,8 +204,9 @@ std::int64_t TimeLeftSeconds(const std::optional<DropFileInfo>& drop) {
 // the command line, the socket a DOOR32.SYS of comm type 2 hands over when it really is one,
 // else standard input and output. Comm type 0 hands over nothing, whatever its handle line
 // holds: a BBS that runs the door on a pseudo-terminal may name its own live connection there,
-// and reading that beside the BBS would split the caller's keys between two readers. As the telnet server end, the door speaks telnet on a socket, standard
-// input included (inetd, a systemd socket unit).
+// and reading that beside the BBS would split the caller's keys between two readers. As the
+// telnet server end, the door speaks telnet on a socket, standard input included (inetd, a
+// systemd socket unit).
 TransportChoice ChooseTransport(const std::optional<DropFileInfo>& drop) {
   const CommandLineOptions& o = Kit().session.options;
   TransportChoice choice;
