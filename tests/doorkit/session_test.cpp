@@ -710,6 +710,15 @@ TEST_F(SessionTest, OnlyCommTypesOneAndTwoOfDoor32HandOverTheirHandle) {
 }
 #endif
 
+TEST_F(SessionTest, TheDiagnosisSaysWhyTheLogCannotBeWrittenAndEndsWithErrorlevelOne) {
+  fs::create_directory(dir_ / "logs");
+  Write("door.cfg", "LogFileName logs\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Start({"-L", "-USERNAME", "Jane", "-DIAGNOSE"}), 1);
+  const std::string report = testing::internal::GetCapturedStdout();
+  EXPECT_NE(report.find("Log file:      logs (cannot append to it: "), std::string::npos) << report;
+}
+
 TEST_F(SessionTest, TheDiagnosticReportShowsTheDropFilesNamesAsText) {
   Write("DOOR32.SYS", "2\n-1\n38400\nDen\n7\nJane\x1b[2J\nJ\x1b[5m\n10\n30\n1\n1\n");
   Write("door.cfg", "SysopName Sam\x1b[31m\n");

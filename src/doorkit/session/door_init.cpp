@@ -264,7 +264,8 @@ struct SetupProblems {
   std::string dropFile;  // the drop file cannot be found or used
   std::string line;      // the caller's line named on the command line cannot be used
   std::string folder;    // the working folder cannot be written
-  bool Any() const { return !dropFile.empty() || !line.empty() || !folder.empty(); }
+  std::string log;       // the log can neither be appended to nor made
+  bool Any() const { return !dropFile.empty() || !line.empty() || !folder.empty() || !log.empty(); }
 };
 
 // The report as text on any terminal: a control character from a drop file or a
@@ -321,10 +322,8 @@ void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft, con
   text += "  Drop file:     " +
           (!dropFileProblem.empty() ? dropFileProblem : (s.dropFilePath.empty() ? std::string("none") : s.dropFilePath)) + "\n";
   text += "  Configuration: " + (s.configRead ? s.configPath : std::string("none")) + "\n";
-  text += "  Log file:      " + (s.logPath.empty() ? std::string("none") : s.logPath);
-  if (!s.logPath.empty())
-    if (const std::string why = WhyLogUnwritable(s.logPath); !why.empty()) text += " (" + why + ")";
-  text += "\n";
+  text += "  Log file:      " + (s.logPath.empty() ? std::string("none") : s.logPath) +
+          (problems.log.empty() ? std::string() : " (" + problems.log + ")") + "\n";
   text += "  Folder:        " + WorkingFolderText() +
           (problems.folder.empty() ? std::string(" (files can be made and removed)") : " (" + problems.folder + ")") + "\n";
   text += "  Web files:     " + (doorControl.htmlBulletin.empty() ? std::string("none") : doorControl.htmlBulletin) + ", " +
@@ -425,6 +424,7 @@ void DoorInit() {
       problems.line = "Option -SOCKET " + std::to_string(*options.socketDescriptor) + ": " + why +
                       ", so there is no line to the caller";
   if (options.diagnose) {
+    if (!Kit().session.logPath.empty()) problems.log = WhyLogUnwritable(Kit().session.logPath);
     PrintDiagnosis(choice, secondsLeft, problems);
     DoorExit(problems.Any() ? 1 : 0, false);
   }
