@@ -58,7 +58,7 @@ void TakePath(FixedText<N>& path, std::string_view text) {
   path = text;
   if (text.size() > N) {
     const std::string warning =
-        "the path is longer than " + std::to_string(N) + " characters; read as " + std::string(path.view());
+        "the value is longer than " + std::to_string(N) + " characters; read as '" + std::string(path.view()) + "'";
     DoorConfigWarning(warning.c_str());
   }
 }

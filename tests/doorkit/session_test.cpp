@@ -587,7 +587,7 @@ TEST_F(SessionTest, TheFileThatBbsdevDrpNamesIsReadWithItsEncodingAndScreenSize)
 TEST_F(SessionTest, ConfigurationValuesReadOtherThanWrittenAreWarnedAboutWithFileLineAndKeyword) {
   Write("door.cfg",
         "; a comment\r\nInactivityTimeOut soon\r\nMaximumDoorTime -30\r\nNode 5000\r\nGamesPrDay 5\r\n"
-        "ChatUserColour pink\r\nLocalMode no\r\nSysopName Sam\r\n");
+        "ChatUserColour pink\r\nLocalMode no\r\nSysopName Sam\r\nSystemName The Dice Den of the Greater Springfield Area\r\n");
   doorControl.programKeywords = {"GAMESPERDAY"};
   doorControl.disableFlags = kDoorDisableNamePrompt;
   testing::internal::CaptureStderr();
@@ -600,6 +600,8 @@ TEST_F(SessionTest, ConfigurationValuesReadOtherThanWrittenAreWarnedAboutWithFil
       "GamesPrDay in door.cfg line 5: no such keyword; the line is ignored",
       "ChatUserColour in door.cfg line 6: 'pink' is no colour; the default is kept",
       "LocalMode in door.cfg line 7: takes no value; 'no' is ignored, so the door runs in local mode",
+      "SystemName in door.cfg line 9: the value is longer than 39 characters; read as "
+      "'The Dice Den of the Greater Springfield'",
   };
   for (const std::string& warning : warnings) {
     EXPECT_NE(error.find("Cubeclimber: warning: " + warning + "\n"), std::string::npos) << warning << "\n" << error;
