@@ -37,9 +37,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # cpack builds only what it packs, in parallel, rather than the whole tree (tests and tools
 # included) one file at a time: the install step no longer builds `all`, and cpack first
-# builds the packed targets.
+# builds cube_packed. A target that a package holds is made a dependency of cube_packed.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+add_custom_target(cube_packed)
+add_dependencies(cube_packed cubeclmb cbcfg cube_packaging_files)
 cmake_host_system_information(RESULT CUBE_CORES QUERY NUMBER_OF_LOGICAL_CORES)
-set(CPACK_INSTALL_COMMANDS
-    "${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target cubeclmb cbcfg cube_packaging_files --parallel ${CUBE_CORES}")
+set(CPACK_INSTALL_COMMANDS "${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target cube_packed --parallel ${CUBE_CORES}")
 include(CPack)
