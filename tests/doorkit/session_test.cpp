@@ -739,6 +739,15 @@ TEST_F(SessionTest, EveryEndOfTheDoorNamesTheCallerInTheLog) {
   EXPECT_NE(Log().find("Door ended with errorlevel 0, caller Jane Public\n"), std::string::npos) << Log();
 }
 
+// The start's check of the folder leaves no file of its own, nor one of a door killed in it.
+TEST_F(SessionTest, TheFolderCheckAtTheStartLeavesNoFileBehind) {
+  Write(".DOORTEST.TMP.999999999.0.new", "\n");
+  doorControl.disableFlags = kDoorDisableNamePrompt;
+  ASSERT_EQ(Start({"-L"}), -1);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find("DOORTEST"), std::string::npos) << entry.path();
+}
+
 // A working folder the door cannot write fails at the start with the folder and the reason,
 // before the title; -DIAGNOSE says which step failed. A removed folder fails for every user.
 TEST_F(SessionTest, AWorkingFolderTheDoorCannotWriteEndsTheStartAndIsReportedByTheDiagnosis) {
