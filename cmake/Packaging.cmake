@@ -5,7 +5,11 @@ set(CUBE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/cubeclimber)
 
 # Man pages and the changelog go in compressed, as Debian installs them.
 set(CUBE_GZIPPED)
-foreach(source packaging/man/cubeclmb.6 packaging/man/cbcfg.6 packaging/changelog)
+set(CUBE_PACKED_SOURCES packaging/man/cubeclmb.6 packaging/man/cbcfg.6 packaging/changelog)
+if(TARGET cbleague)
+  list(APPEND CUBE_PACKED_SOURCES packaging/man/cbleague.6)
+endif()
+foreach(source ${CUBE_PACKED_SOURCES})
   get_filename_component(name ${source} NAME)
   set(gzipped ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
   add_custom_command(OUTPUT ${gzipped}
@@ -17,6 +21,9 @@ endforeach()
 add_custom_target(cube_packaging_files ALL DEPENDS ${CUBE_GZIPPED})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/cubeclmb.6.gz ${CMAKE_BINARY_DIR}/packaging/cbcfg.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(TARGET cbleague)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/cbleague.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz packaging/copyright DESTINATION ${CUBE_DOC_DIR})
 install(FILES README.md packaging/install-xtrn.ini DESTINATION ${CUBE_DOC_DIR})
 install(FILES packaging/cubeclmb.cfg DESTINATION ${CUBE_DOC_DIR}/examples)
@@ -37,10 +44,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # cpack builds only what it packs, in parallel, rather than the whole tree (tests and tools
 # included) one file at a time: the install step no longer builds `all`, and cpack first
-# builds cube_packed. A target that a package holds is made a dependency of cube_packed.
+# builds the packed targets.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-add_custom_target(cube_packed)
-add_dependencies(cube_packed cubeclmb cbcfg cube_packaging_files)
 cmake_host_system_information(RESULT CUBE_CORES QUERY NUMBER_OF_LOGICAL_CORES)
-set(CPACK_INSTALL_COMMANDS "${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target cube_packed --parallel ${CUBE_CORES}")
+set(CUBE_PACKED_TARGETS cubeclmb cbcfg cube_packaging_files doorkit)
+foreach(target cbleague cube_test_support)
+  if(TARGET ${target})
+    list(APPEND CUBE_PACKED_TARGETS ${target})
+  endif()
+endforeach()
+string(REPLACE ";" " " CUBE_PACKED_TARGETS "${CUBE_PACKED_TARGETS}")
+set(CPACK_INSTALL_COMMANDS
+    "${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${CUBE_PACKED_TARGETS} --parallel ${CUBE_CORES}")
+include(${CMAKE_CURRENT_LIST_DIR}/DevPackage.cmake)
 include(CPack)

@@ -25,6 +25,7 @@
 
 #include "doorkit/door.h"
 #include "doorkit/kit_internal.h"
+#include "game/dice.h"
 #include "game/door_session.h"
 #include "game/game_state.h"
 #include "game/play_game.h"
@@ -125,7 +126,7 @@ void ScriptedClock::WaitReadable(std::span<const doorkit::WaitHandle>, std::int3
   session->Wait();
 }
 
-// The dice of the fixed clock run 2, 6, 2, 6, ...: H and L in turn guess right.
+// Every die is seeded alike, so the dice run 2, 6, 2, 6, ...: H and L in turn guess right.
 std::vector<Step> Script() {
   std::vector<Step> s;
   const auto digits = [&s](const std::string& number) {
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
   doorkit::InstallClock(std::make_unique<ScriptedClock>());
   doorkit::InstallLine(std::move(ownedLine));
   doorkit::SetExitHandler([](int) { throw Ended{}; });
+  game::SetDiceSeedSource([] { return uint16_t{60544}; });
   game::PrepareDoorControl();
   game::SetSessionSwitches();
   doorControl.callerName = "Benchmark Caller";

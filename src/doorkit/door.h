@@ -111,6 +111,9 @@ void DoorLogEvent(const char* text);
 // says ("'lots' is no number; read as 0"). The kit names the file, the line and the keyword,
 // logs it, writes it to standard error unless that is a terminal, and -DIAGNOSE lists it.
 void DoorConfigWarning(const char* text);
+// The kit's log file as configured (LogFileName, DOOR.LOG without it), whether or not logging
+// is on: the program writes no other file under its name.
+const char* DoorLogFileName();
 // The program's shared files, each noted while it is open: the kit's key waits check that none
 // is held open while the door waits for the caller (logged as a fault; tests fail on it).
 void DoorNoteFileOpen(const void* file, const char* path);

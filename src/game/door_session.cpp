@@ -11,6 +11,7 @@
 #include "game/board_fields.h"
 #include "game/die_faces.h"
 #include "game/game_screens.h"
+#include "game/league_view.h"
 #include "game/play_game.h"
 #include "game/popup_box.h"
 #include "hooks/hooks.h"
@@ -97,10 +98,19 @@ void CheckAnsi() {
 }
 
 void ShowTitle() {
-  common::ShowScreen(std::nullopt, TitleScreen(), std::nullopt);
-  DoorSetColour(common::kBlue, common::kGrey);
-  DoorSetCursor(23, 80);
-  if (DoorGetKey(true) == '~') ShowUserCount();
+  const std::optional<standings::LeagueTable> league = InstalledLeague();
+  for (;;) {
+    common::ShowScreen(std::nullopt, league ? LeagueTitleScreen() : TitleScreen(), std::nullopt);
+    DoorSetColour(common::kBlue, common::kGrey);
+    DoorSetCursor(23, 80);
+    const char key = DoorGetKey(true);
+    if (league && (key == 'l' || key == 'L')) {
+      ShowLeague(*league, standings::currentPlayer.playerName.view());
+      continue;
+    }
+    if (key == '~') ShowUserCount();
+    return;
+  }
 }
 
 void ShowBoard() {

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "doorkit/cp437.h"
 #include "doorkit/emu/emulator.h"
+#include "doorkit/screen/screen_ops.h"
 #include "doorkit/render/render.h"
 #include "doorkit/render/terminal_view.h"
 #include "support/pyte_screen.h"
@@ -55,10 +59,19 @@ class ScreenMaker {
     return screen;
   }
 
-  // A screen that differs from `shown` as redraws do: a few strokes, or all of it.
+  // A screen that differs from `shown` as redraws do: a few strokes, or all of it, or a band of
+  // rows moved up or down (as a scrolling part of the screen), with new rows where it left.
   Screen ChangedFrom(const Screen& shown) {
     Screen wanted = Between(0, 4) == 0 ? Any() : shown;
-    if (Between(0, 3) > 0) Scribble(wanted, Between(1, 8));
+    if (Between(0, 2) == 0) {
+      const int top = Between(1, 20), bottom = Between(top + 1, 25), lines = Between(1, bottom - top);
+      const Cell blank{' ', AnyCell().attribute};
+      if (Between(0, 1) == 0) ScrollRectUp(wanted, top, 1, bottom, 80, lines, blank);
+      else ScrollRectDown(wanted, top, 1, bottom, 80, lines, blank);
+      if (Between(0, 1) == 0) Scribble(wanted, 1);
+    } else if (Between(0, 3) > 0) {
+      Scribble(wanted, Between(1, 8));
+    }
     wanted.cursorRow = Between(1, 25);
     wanted.cursorColumn = Between(1, 80);
     wanted.attribute = AnyCell().attribute;
@@ -75,6 +88,18 @@ Screen Emulate(Screen screen, std::string_view prefix, std::string_view bytes) {
   emulator.Feed(prefix);
   emulator.Feed(bytes);
   return screen;
+}
+
+using doorkit::ScrollRectDown;
+using doorkit::ScrollRectUp;
+
+using testing_support::CallerCapabilities;
+const std::vector<CallerCapabilities> kCapabilities = testing_support::CallerCapabilitySets();
+
+doorkit::RenderStart With(const CallerCapabilities& capabilities, doorkit::RenderStart start = {}) {
+  start.abilities = capabilities.abilities;
+  start.utf8 = capabilities.utf8;
+  return start;
 }
 
 struct RenderCase {
@@ -98,11 +123,19 @@ TEST_P(RenderProperty, ShownPlusDifferenceIsWanted) {
   }
 }
 
+doorkit::RenderStart CursorAndColourUnknown() {
+  doorkit::RenderStart start;
+  start.cursorKnown = start.attributeKnown = false;
+  return start;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Terminals, RenderProperty,
     ::testing::Values(RenderCase{Repertoire::kAnsi, {}, ""}, RenderCase{Repertoire::kAvatar, {}, ""},
-                      RenderCase{Repertoire::kAnsi, {false, false}, "\x1b[7m\x1b[13;40H"},
-                      RenderCase{Repertoire::kAvatar, {false, false}, "\x1b[8m\x1b[2;2H"}));
+                      RenderCase{Repertoire::kAnsi, CursorAndColourUnknown(), "\x1b[7m\x1b[13;40H"},
+                      RenderCase{Repertoire::kAvatar, CursorAndColourUnknown(), "\x1b[8m\x1b[2;2H"},
+                      RenderCase{Repertoire::kAnsi, With(kCapabilities[2]), ""},
+                      RenderCase{Repertoire::kAnsi, With(kCapabilities[5], CursorAndColourUnknown()), "\x1b[7m\x1b[5;5H"}));
 
 TEST(RenderDiff, RowRangeLeavesOtherRowsAlone) {
   ScreenMaker maker(99);
@@ -171,26 +204,28 @@ TEST(RenderDiff, NeverWritesTheLastCell) {
 // A run of frames, each drawn from what the one before left; the first from a screen of
 // unknown state.
 struct FrameRun {
-  std::string bytes;
+  std::string bytes;              // as the line carries them (UTF-8 where the terminal takes it)
   std::vector<std::size_t> cuts;  // where each frame ends
   std::vector<Screen> wanted;     // what each frame must show
   std::vector<Screen> shown;      // what the terminal showed before each frame
+  std::vector<std::string> frames;  // each frame's bytes as the renderer made them
 };
 
-FrameRun MakeRun(unsigned seed, int frames, Repertoire repertoire = Repertoire::kAnsi) {
+FrameRun MakeRun(unsigned seed, int frames, Repertoire repertoire = Repertoire::kAnsi, doorkit::RenderStart base = {}) {
   ScreenMaker maker(seed);
   FrameRun run;
   Screen shown;
   for (int i = 0; i < frames; ++i) {
     const Screen wanted = maker.ChangedFrom(shown);
-    doorkit::RenderStart start;
+    doorkit::RenderStart start = base;
     start.screenKnown = i > 0;
     const std::string bytes = doorkit::RenderDiff(shown, wanted, repertoire, 1, doorkit::kScreenRows, start);
     run.shown.push_back(shown);
     doorkit::Emulator(shown).Feed(bytes);
-    run.bytes += bytes;
+    run.bytes += base.utf8 ? cp437::ToUtf8(bytes) : bytes;
     run.cuts.push_back(run.bytes.size());
     run.wanted.push_back(wanted);
+    run.frames.push_back(bytes);
   }
   return run;
 }
@@ -215,45 +250,113 @@ TEST(RenderOnATerminal, EveryFrameMakesTheWantedScreenOnEveryKindOfTerminal) {
   }
 }
 
-// Walks the bytes with the kit's emulation: a printable byte never lands on row 25, column 80,
-// and after one lands in column 80 only colours or an absolute move follow, as terminals differ
-// on where the cursor is then.
-std::string CheckPlacement(const Screen& start, std::string_view bytes) {
+// The terminal sizes callers have: 80 x 25 (not said), 80 x 24 and 120 x 40 (said).
+struct CallerSize {
+  const char* name;
+  int knownRows;  // what the renderer is told; 0: nothing
+  int rows, columns;
+};
+constexpr CallerSize kCallerSizes[] = {{"80 x 25", 0, 25, 80}, {"80 x 24", 24, 24, 80}, {"120 x 40", 40, 40, 120}};
+
+class RenderWithAbilities : public ::testing::TestWithParam<CallerCapabilities> {};
+
+// With each set of abilities and on each size, a BBS terminal and one whose wrap waits show every
+// frame, random changes and moved bands alike; a terminal of 24 rows shows its 24.
+TEST_P(RenderWithAbilities, EveryFrameMakesTheWantedScreenOnEverySize) {
+  const CallerCapabilities& capabilities = GetParam();
+  for (const CallerSize& size : kCallerSizes) {
+    doorkit::RenderStart start = With(capabilities);
+    start.terminalRows = size.knownRows;
+    const FrameRun run = MakeRun(4242, 100, Repertoire::kAnsi, start);
+    const auto uses = [&run](std::string_view code) {
+      return std::any_of(run.frames.begin(), run.frames.end(), [&](const std::string& f) { return f.find(code) != std::string::npos; });
+    };
+    EXPECT_EQ(uses("b"), capabilities.abilities.repeatCharacter) << size.name;  // the bytes use what they may
+    EXPECT_EQ(uses("X"), capabilities.abilities.eraseCharacters) << size.name;
+    EXPECT_EQ(uses("\x1b[r"), capabilities.abilities.scrollRegion) << size.name;
+    for (const auto kind : {testing_support::PyteTerminal::kBbs, testing_support::PyteTerminal::kXterm}) {
+      if (size.columns > 80 && kind == testing_support::PyteTerminal::kBbs) continue;
+      testing_support::PyteOptions options{kind};
+      options.columns = size.columns;
+      options.rows = size.rows;
+      options.utf8 = capabilities.utf8;
+      const auto screens = testing_support::PyteScreens(run.bytes, run.cuts, options);
+      ASSERT_EQ(screens.size(), run.cuts.size() + 1) << "python3 with pyte is needed (scripts/install-deps.sh)";
+      for (std::size_t i = 0; i < run.cuts.size(); ++i) {
+        Screen got = screens[i];
+        const Screen wanted = testing_support::InRowsOf(run.wanted[i], size.rows, got);
+        got.attribute = wanted.attribute;
+        got.lineWrap = wanted.lineWrap;
+        ASSERT_EQ(testing_support::DescribeDifference(wanted, got, true), "")
+            << "frame " << i << " on " << size.name << (kind == testing_support::PyteTerminal::kBbs ? " BBS" : " xterm")
+            << testing::PrintToString(run.frames[i]);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Abilities, RenderWithAbilities, ::testing::ValuesIn(kCapabilities),
+                         [](const ::testing::TestParamInfo<CallerCapabilities>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// Walks the bytes with the kit's emulation: a printable byte (or a repeat) never lands on the
+// terminal's last cell; after one lands in column 80 only colours or an absolute move follow,
+// as terminals differ on where the cursor is then; and no line feed or move down leaves the
+// rows every terminal has (`knownRows` 0) or the terminal's last row, but within a scrolling
+// region.
+std::string CheckPlacement(const Screen& start, std::string_view bytes, int knownRows = 0) {
   Screen screen = start;
   doorkit::Emulator emulator(screen);
-  bool afterColumn80 = false;
+  const int lastRow = knownRows > 0 ? std::min(knownRows, 25) : 25;
+  const int lowestReached = knownRows > 0 ? lastRow : 23;  // by a line feed or a move down
+  bool afterColumn80 = false, inRegion = false;
   for (std::size_t i = 0; i < bytes.size();) {
     std::size_t end = i + 1;
-    if (bytes[i] == '\x1b') {
-      while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E && bytes[end] != '[')) ++end;
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      end = i + 2;
+      while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
       ++end;
+    } else if (bytes[i] == '\x1b') {
+      end = i + 2;
     }
     const std::string_view token = bytes.substr(i, end - i);
     const auto c = static_cast<unsigned char>(token[0]);
     const bool printable = token.size() == 1 && c >= 0x20 && c != 0x7F;
-    if (printable && screen.cursorRow == 25 && screen.cursorColumn == 80) return "writes row 25, column 80 at byte " + std::to_string(i);
+    const char final = token.back();
+    const bool sequence = token.size() > 2 && token[1] == '[';
+    const int count = sequence && token.size() > 3 ? std::atoi(std::string(token.substr(2)).c_str()) : 1;
+    const int reach = printable ? 1 : sequence && final == 'b' ? std::max(count, 1) : 0;  // cells written
+    const std::string where = " at byte " + std::to_string(i);
+    if (reach > 0 && screen.cursorRow == lastRow && screen.cursorColumn + reach - 1 >= 80)
+      return "writes the last cell" + where;
     if (afterColumn80) {
-      const char final = token.back();
-      const bool allowed = !printable && token.size() > 2 && (final == 'm' || final == 'H');
+      const bool allowed = sequence && (final == 'm' || final == 'H' || final == 'r');
       if (!allowed)
-        return "leaves column 80 by '" + std::string(token) + "' at byte " + std::to_string(i) + " after '" +
+        return "leaves column 80 by '" + std::string(token) + "'" + where + " after '" +
                std::string(bytes.substr(i > 40 ? i - 40 : 0, std::min<std::size_t>(i, 40))) + "'";
     }
-    if (printable) afterColumn80 = screen.cursorColumn == 80;
-    if (token.size() > 2 && token.back() == 'H') afterColumn80 = false;
+    if (!inRegion && c == '\n' && screen.cursorRow >= lowestReached) return "a line feed on row " + std::to_string(screen.cursorRow) + where;
+    if (sequence && final == 'B' && screen.cursorRow + std::max(count, 1) > lowestReached) return "a move down from row " + std::to_string(screen.cursorRow) + where;
+    if (sequence && final == 'r') inRegion = token.size() > 3;
+    if (reach > 0) afterColumn80 = screen.cursorColumn + reach - 1 >= 80;
+    if (sequence && (final == 'H' || final == 'r')) afterColumn80 = false;
     emulator.Feed(token);
     i = end;
   }
   return "";
 }
 
-TEST(RenderOnATerminal, NothingWritesTheLastCellOrMovesOnFromColumn80) {
-  const FrameRun run = MakeRun(77, 300);
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < run.cuts.size(); ++i) {
-    const std::string_view frame = std::string_view(run.bytes).substr(from, run.cuts[i] - from);
-    ASSERT_EQ(CheckPlacement(run.shown[i], frame), "") << "frame " << i;
-    from = run.cuts[i];
+TEST(RenderOnATerminal, NothingWritesTheLastCellMovesOnFromColumn80OrScrolls) {
+  for (const CallerSize& size : kCallerSizes) {
+    for (const CallerCapabilities& capabilities : kCapabilities) {
+      doorkit::RenderStart start = With(capabilities);
+      start.terminalRows = size.knownRows;
+      const FrameRun run = MakeRun(77, 300, Repertoire::kAnsi, start);
+      for (std::size_t i = 0; i < run.frames.size(); ++i)
+        ASSERT_EQ(CheckPlacement(run.shown[i], run.frames[i], size.knownRows), "")
+            << "frame " << i << " on " << size.name << " with " << capabilities.name;
+    }
   }
 }
 

@@ -70,12 +70,6 @@ class SessionTest : public testing_support::DoorFixture {
       DoorInit();
     });
   }
-  FakeConsole& AttachConsole() {
-    auto owned = std::make_unique<FakeConsole>(*clock);
-    FakeConsole& console = *owned;
-    doorkit::InstallConsole(std::move(owned));
-    return console;
-  }
   // Waits for keys until the session ends; the errorlevel.
   int WaitForEver() {
     return RunSession([] {

@@ -17,16 +17,7 @@ namespace {
 class CallerStreamTest : public game_testing::GameFixture {};
 
 TEST_F(CallerStreamTest, EveryWaitShowsTheProgramsScreen) {
-  // Title, board, both help pages, a bet refused as too much, then a game to the won box.
-  TypeKeys("xHxx" "500\r ");
-  for (int bet = 0; bet < 6; ++bet) TypeKeys("10\rH10\rL");
-  TypeKeys("AH" "AL" " ");
-  EXPECT_EQ(RunSession([] {
-              game::ShowTitle();
-              game::ShowBoard();
-              game::PlayGame();
-            }),
-            -1);
+  EXPECT_EQ(PlayTitleHelpAndAGame(), -1);
   const std::string& sent = line->sent();  // with what the end of the game drew after its last wait
   const auto& ends = line->writeEnds();
   ASSERT_GT(ends.size(), 40u);

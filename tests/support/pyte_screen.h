@@ -3,10 +3,12 @@
 // /usr/bin/python3) makes of a byte stream, so that the kit's own emulation is not the only
 // judge of what the door sends.
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "doorkit/render/terminal_abilities.h"
 #include "doorkit/screen/screen.h"
 
 namespace testing_support {
@@ -20,6 +22,8 @@ struct PyteOptions {
   PyteTerminal terminal = PyteTerminal::kBbs;
   bool avatar = false;  // translate AVATAR/0 codes first
   int columns = 80;     // the terminal's width; the screen reported is its first 80 columns
+  int rows = 25;        // its height; rows beyond it are reported as blanks (grey on black)
+  bool utf8 = false;    // the bytes are UTF-8 rather than CP437
 };
 
 // The terminals a caller may have, which must all show the same: a BBS one, an 80-column one
@@ -33,6 +37,28 @@ inline std::vector<CallerTerminal> CallerTerminals(bool avatar = false) {
           {"xterm", {PyteTerminal::kXterm, avatar}},
           {"xterm 120 wide", {PyteTerminal::kXterm, avatar, 120}}};
 }
+
+// What a caller's terminal does beyond the ANSI.SYS subset, and its encoding: the door must make
+// the same screens with each set.
+struct CallerCapabilities {
+  const char* name;  // letters and digits only (it names test cases)
+  doorkit::TerminalAbilities abilities;
+  bool utf8;
+};
+inline std::vector<CallerCapabilities> CallerCapabilitySets() {
+  return {{"Subset", {}, false},
+          {"RepEch", {true, true, false}, false},
+          {"RepEchRegions", {true, true, true}, false},
+          {"Utf8", {}, true},
+          {"Utf8RepEch", {true, true, false}, true},
+          {"Utf8RepEchRegions", {true, true, true}, true}};
+}
+inline void PrintTo(const CallerCapabilities& capabilities, std::ostream* out) { *out << capabilities.name; }
+
+// What a terminal of `rows` rows (24 and more) shows of `screen` when drawn in the rows it has:
+// rows beyond it blank, the cursor within them, and its last cell, which is never written (it
+// would scroll), as `shown` has it.
+doorkit::Screen InRowsOf(doorkit::Screen screen, int rows, const doorkit::Screen& shown);
 
 // The screen pyte shows after `bytes` from a blank one (grey on black); the current attribute
 // and line wrap are not reported and stay at their defaults. Nothing when python3 or pyte

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Shows what a terminal makes of a byte stream, with the independent emulator pyte.
 
-Usage: pyte_screen.py [--xterm] [--columns=N] [--avatar] [--cuts=N,N,...] [FILE]   (standard input without FILE)
+Usage: pyte_screen.py [--xterm] [--columns=N] [--rows=N] [--utf8] [--avatar] [--cuts=N,N,...] [FILE]
+       (standard input without FILE)
 
 Reads CP437 bytes with ANSI codes and prints the 80 x 25 screen they leave:
 
@@ -20,7 +21,14 @@ the cursor, erased and scrolled-in cells take the current colours, ESC[s / ESC[u
 restore the cursor position. With --xterm pyte's own VT100 behaviour stays (the wrap waits
 for the next character, ED 2 leaves the cursor, FF is a line feed): redraws meant for every
 terminal must give the same screen both ways. With --columns=N the terminal is N columns wide
-(80 and more); the first 80 are printed.
+(80 and more); the first 80 are printed. With --rows=N it is N rows high (24 and more); the
+first 25 are printed, rows beyond the terminal's as blanks. With --utf8 the bytes are UTF-8
+rather than CP437.
+
+Beyond ANSI.SYS, as the terminals of today: REP (CSI n b) repeats the last character drawn
+(pyte lacks it), ECH (CSI n X) and scrolling regions (DECSTBM, with line feed and reverse index)
+are pyte's own, except that the rows a region scrolls in take the current colours, as on
+terminals that erase in the background colour.
 
 With --avatar the AVATAR/0 codes (^V^A attribute, ^V^B blink, ^V^C/^D/^E/^F moves, ^V^G
 clear to end of line, ^V^H row column, ^V^L clear area, ^Y repeat, ^L clear screen) are translated to ANSI
@@ -40,10 +48,11 @@ class BbsScreen(pyte.Screen):
     """pyte's screen with the BBS conventions listed above. Blink, which pyte lacks, is kept
     in the italics flag (SGR 5 and 25 stand in for 3 and 23)."""
 
-    def __init__(self, xterm, columns=COLUMNS):
-        super().__init__(columns, ROWS)
+    def __init__(self, xterm, columns=COLUMNS, rows=ROWS):
+        super().__init__(columns, rows)
         self.xterm = xterm
         self.saved_position = (0, 0)
+        self.last_drawn = None
 
     def select_graphic_rendition(self, *attrs):
         mapped = []
@@ -58,13 +67,14 @@ class BbsScreen(pyte.Screen):
     def draw(self, data):
         for char in data:
             super().draw(char)
+            self.last_drawn = char
             if not self.xterm and self.cursor.x == self.columns and modes.DECAWM in self.mode:
                 self.carriage_return()
                 self.linefeed()
 
     def erase_in_display(self, how=0, *args, **kwargs):
         # pyte's own skips the cells of rows that were never written.
-        rows = {0: range(self.cursor.y + 1, ROWS), 1: range(self.cursor.y)}.get(how, range(ROWS))
+        rows = {0: range(self.cursor.y + 1, self.lines), 1: range(self.cursor.y)}.get(how, range(self.lines))
         for y in rows:
             line = self.buffer[y]
             for x in range(self.columns):
@@ -74,13 +84,37 @@ class BbsScreen(pyte.Screen):
         if how == 2 and not self.xterm:
             self.cursor_position()
 
+    def set_margins(self, top=None, bottom=None, *args, **kwargs):
+        # CSI r without parameters (pyte reads it as a top margin of 0) resets the region to
+        # the whole screen, as every terminal with regions does, and homes the cursor.
+        if not top and not bottom:
+            self.margins = None
+            self.cursor_position()
+            return
+        super().set_margins(top, bottom)
+
+    def repeat_last(self, count=1):
+        if self.last_drawn is not None:
+            self.draw(self.last_drawn * max(count, 1))
+
     def index(self):
-        at_bottom = self.cursor.y == ROWS - 1
+        top, bottom = self.margins or (0, self.lines - 1)
+        at_bottom = self.cursor.y == bottom
         super().index()
-        if at_bottom and not self.xterm:
-            line = self.buffer[ROWS - 1]
-            for x in range(self.columns):
-                line[x] = self.cursor.attrs
+        if at_bottom and (not self.xterm or self.margins):
+            self.fill_line(bottom)
+
+    def reverse_index(self):
+        top, bottom = self.margins or (0, self.lines - 1)
+        at_top = self.cursor.y == top
+        super().reverse_index()
+        if at_top and (not self.xterm or self.margins):
+            self.fill_line(top)
+
+    def fill_line(self, y):
+        line = self.buffer[y]
+        for x in range(self.columns):
+            line[x] = self.cursor.attrs
 
     def form_feed(self):
         if self.xterm:
@@ -96,7 +130,7 @@ class BbsScreen(pyte.Screen):
 
 
 class BbsStream(pyte.Stream):
-    csi = dict(pyte.Stream.csi, s="save_position", u="restore_position")
+    csi = dict(pyte.Stream.csi, s="save_position", u="restore_position", b="repeat_last")
     basic = dict(pyte.Stream.basic)
     basic["\x0c"] = "form_feed"
 
@@ -153,6 +187,9 @@ def pc_attribute(char):
 def print_screen(screen, text):
     print("cursor %d %d" % (screen.cursor.y + 1, min(screen.cursor.x, COLUMNS - 1) + 1))
     for y in range(ROWS):
+        if y >= screen.lines:
+            print("row %d %s %s" % (y + 1, b" ".hex() * COLUMNS, b"\x07".hex() * COLUMNS))
+            continue
         line = screen.buffer[y]
         cells = [line[x] for x in range(COLUMNS)]
         chars = "".join(cell.data or " " for cell in cells).encode("cp437", "replace")
@@ -168,20 +205,22 @@ def main(argv):
     text = "--text" in argv
     # --cuts=N,N,...: the screen after each of these many bytes as well as at the end
     columns = max([int(a[10:]) for a in argv if a.startswith("--columns=")] or [COLUMNS])
+    rows = max([int(a[7:]) for a in argv if a.startswith("--rows=")] or [ROWS])
+    encoding = "utf-8" if "--utf8" in argv else "cp437"
     cuts = [int(n) for a in argv if a.startswith("--cuts=") for n in a[7:].split(",") if n]
     files = [a for a in argv if not a.startswith("--")]
     data = open(files[0], "rb").read() if files else sys.stdin.buffer.read()
     # AVATAR codes are translated piece by piece, so that the cuts count the bytes as sent.
     translate = avatar_to_ansi if avatar else (lambda piece: piece)
-    screen = BbsScreen(xterm, columns)
+    screen = BbsScreen(xterm, columns, rows)
     stream = BbsStream(screen)
     # pyte reads text: CP437 bytes become the characters they show; controls stay controls.
     done = 0
     for cut in sorted(cuts):
-        stream.feed(translate(data[done:cut]).decode("cp437"))
+        stream.feed(translate(data[done:cut]).decode(encoding, "replace"))
         done = max(done, cut)
         print_screen(screen, text)
-    stream.feed(translate(data[done:]).decode("cp437"))
+    stream.feed(translate(data[done:]).decode(encoding, "replace"))
     print_screen(screen, text)
 
 

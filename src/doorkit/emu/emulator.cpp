@@ -77,6 +77,9 @@ void Emulator::Byte(unsigned char c) {
       } else if (c == '7' || c == '8') {
         state_ = State::kGround;
         CsiDispatch(c == '7' ? 's' : 'u');
+      } else if (c == 'M') {
+        state_ = State::kGround;
+        ReverseIndex();
       } else if (c >= 0x20 && c < 0x7F) {
         state_ = State::kGround;  // a two-byte escape this model does not use
       } else if (c < 0x20) {
@@ -139,6 +142,7 @@ void Emulator::Print(unsigned char c) {
     for (int col = kScreenColumns; col > s.cursorColumn; --col) s.At(s.cursorRow, col) = s.At(s.cursorRow, col - 1);
   }
   s.At(s.cursorRow, s.cursorColumn) = Cell{c, s.attribute};
+  lastPrinted_ = c;
   if (s.cursorColumn < kScreenColumns) {
     ++s.cursorColumn;
     wrapPending_ = false;
@@ -278,6 +282,21 @@ void Emulator::CsiDispatch(unsigned char final) {
     case 'm':
       Sgr();
       break;
+    case 'b':  // REP: the last character drawn, again
+      for (int i = 0; i < std::min(n, kScreenRows * kScreenColumns) && lastPrinted_; ++i) Print(lastPrinted_);
+      break;
+    case 'X':  // ECH: blanks from the cursor, which stays
+      Moved();
+      FillRect(s, s.cursorRow, s.cursorColumn, s.cursorRow, s.cursorColumn + n - 1, Cell{' ', s.attribute});
+      break;
+    case 'r': {  // DECSTBM: the scrolling region (all rows without parameters); the cursor goes home
+      const int top = Parameter(0, 1), bottom = Parameter(1, kScreenRows);
+      if (bottom > top && bottom <= kScreenRows) regionTop_ = top, regionBottom_ = bottom;
+      else if (parameterCount_ == 0) regionTop_ = 1, regionBottom_ = kScreenRows;
+      MoveTo(1, 1);
+      cursorCertain_ = false;  // not every terminal homes it
+      break;
+    }
     case 's':
       savedRow_ = s.cursorRow;
       savedColumn_ = s.cursorColumn;
@@ -458,13 +477,25 @@ void Emulator::Moved() {
   wrapPending_ = false;
 }
 
+// A line feed on the scrolling region's last row scrolls the region (the whole screen unless a
+// region is set); below it the cursor goes down to row 25 and stays there.
 void Emulator::LineFeed() {
-  if (screen_->cursorRow < kScreenRows) {
-    ++screen_->cursorRow;
+  const bool wholeScreen = regionTop_ == 1 && regionBottom_ == kScreenRows;
+  if (screen_->cursorRow != regionBottom_) {
+    if (screen_->cursorRow < kScreenRows) ++screen_->cursorRow;
     return;
   }
-  if (observer_) observer_->BeforeScroll();
-  ScrollRectUp(*screen_, 1, 1, kScreenRows, kScreenColumns, 1, Cell{' ', screen_->attribute});
+  if (wholeScreen && observer_) observer_->BeforeScroll();
+  ScrollRectUp(*screen_, regionTop_, 1, regionBottom_, kScreenColumns, 1, Cell{' ', screen_->attribute});
+}
+
+// RI: up a row, or on the scrolling region's first row, the region down by one.
+void Emulator::ReverseIndex() {
+  Moved();
+  if (screen_->cursorRow == regionTop_)
+    ScrollRectDown(*screen_, regionTop_, 1, regionBottom_, kScreenColumns, 1, Cell{' ', screen_->attribute});
+  else if (screen_->cursorRow > 1)
+    --screen_->cursorRow;
 }
 
 }  // namespace doorkit

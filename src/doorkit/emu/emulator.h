@@ -9,6 +9,9 @@
 // - ED 2 and FF clear in the current attribute and home the cursor; the attribute stays.
 // - Erased and scrolled-in cells take the current attribute.
 // - Control characters other than the codes listed are ignored, never drawn.
+// - Beyond ANSI.SYS, what most terminals of today have: REP (CSI n b) repeats the last
+//   character drawn, ECH (CSI n X) blanks characters, DECSTBM (CSI t;b r) sets the scrolling
+//   region in which a line feed on its last row and RI (ESC M) on its first scroll.
 // - PC attributes and SGR: bit 3 (bright foreground) is SGR 1, bit 7 (blink) SGR 5, the low
 //   three bits of each colour map to SGR 30-37 / 40-47 in ANSI colour order. SGR 7 shows the
 //   foreground and background swapped (brightness stays with the foreground, blink with the
@@ -88,6 +91,7 @@ class Emulator {
   void UpdateAttribute();
   void MoveTo(int row, int column);
   void LineFeed();
+  void ReverseIndex();
   int Parameter(int index, int fallback) const;
   void Moved();  // a relative move: a pending wrap makes the position uncertain
 
@@ -115,6 +119,10 @@ class Emulator {
   bool reverse_ = false;
   bool concealed_ = false;
   unsigned char shownAttribute_ = 0x07;  // what UpdateAttribute last put in Screen::attribute
+
+  unsigned char lastPrinted_ = 0;  // the character REP repeats (none yet: 0)
+  int regionTop_ = 1;               // the scrolling region (DECSTBM)
+  int regionBottom_ = kScreenRows;
 
   int savedRow_ = 1;
   int savedColumn_ = 1;

@@ -1,5 +1,6 @@
 #include "doorkit/output/caller_frames.h"
 
+#include <algorithm>
 #include <string>
 
 #include "doorkit/kit_internal.h"
@@ -56,9 +57,18 @@ void SendInPlace(std::string_view bytes) {
 }  // namespace
 
 // The caller's screen scrolls as the program's does, by a row end on row 25: far cheaper than
-// drawing every row again.
-void CallerFrames::BeforeScroll() { SendInPlace("\r\n"); }
+// drawing every row again. A caller with fewer rows has no row 25 to scroll from: the next
+// frame draws the rows it has.
+void CallerFrames::BeforeScroll() {
+  if (CallerRows() < kScreenRows) return;
+  SendInPlace("\r\n");
+}
 void CallerFrames::Bell() { SendInPlace("\a"); }
+
+int CallerRows() {
+  const int rows = Kit().session.callerRows;
+  return rows > 0 ? std::min(rows, kScreenRows) : kScreenRows;
+}
 
 std::optional<Repertoire> CallerRepertoire() {
   if (doorControl.userAnsi) return Repertoire::kAnsi;
@@ -77,6 +87,9 @@ void SendCallerFrame() {
   start.cursorKnown = output.callerEmulator.CursorCertain() && !output.callerUncertain;
   start.attributeKnown = output.callerEmulator.AttributePlain() && !output.callerUncertain;
   start.screenKnown = output.callerKnown;
+  start.terminalRows = kit.session.callerRows;
+  if (!kit.session.options.ansiSysOnly) start.abilities = kit.session.callerAbilities;
+  start.utf8 = doorControl.userUtf8;
   SendTracked(RenderDiff(output.caller, output.local, *repertoire, 1, kScreenRows, start));
   output.callerKnown = true;
   output.callerUncertain = false;
@@ -93,6 +106,12 @@ void SendToCallerTracked(std::string_view bytes) {
   if (bytes.empty()) return;
   SendCallerFrame();
   SendTracked(bytes);
+}
+
+void RedrawCallerScreen() {
+  OutputState& output = Kit().output;
+  output.callerKnown = false;
+  output.programChanged = true;
 }
 
 void TakeCallerAsShown() {

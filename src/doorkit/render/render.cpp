@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 #include <string_view>
+
+#include "doorkit/cp437.h"
 
 namespace doorkit {
 namespace {
@@ -22,9 +25,25 @@ constexpr int kMaxAvatarRepeat = 255;
 
 constexpr unsigned char kPlainBlank = 0x07;  // grey on black, what SGR 0 and a plain erase give
 
+// Rows every caller's terminal has: a line feed or a move down may only end in them while the
+// terminal's height is not known (a terminal of 24 rows would scroll, or stop short).
+constexpr int kRowsOfEveryTerminal = 23;
+
 bool Drawable(unsigned char c) { return c >= 0x20 && c != 0x7F; }
 unsigned char OnTheLine(unsigned char c) { return Drawable(c) ? c : ' '; }
-bool IsLastCell(int row, int column) { return row == kScreenRows && column == kScreenColumns; }
+
+// Whether row `row` of `a` is row `otherRow` of `b`.
+bool RowsEqual(const Screen& a, const Screen& b, int row, int otherRow) {
+  const Cell* x = &a.At(row, 1);
+  const Cell* y = &b.At(otherRow, 1);
+  return std::equal(x, x + kScreenColumns, y);
+}
+
+// The bytes a character drawn costs on a UTF-8 line beyond its one CP437 byte.
+int Utf8Extra(unsigned char c) {
+  const char32_t glyph = cp437::kGlyphs[OnTheLine(c)];
+  return glyph < 0x80 ? 0 : glyph < 0x800 ? 1 : 2;
+}
 
 std::string Number(int n) { return std::to_string(n); }
 int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
@@ -111,7 +130,17 @@ class Painter {
       : shown_(&shown), wanted_(&wanted), repertoire_(repertoire), row_(shown.cursorRow),
         column_(shown.cursorColumn), cursorKnown_(start.cursorKnown), attribute_(shown.attribute),
         attributeKnown_(start.attributeKnown), lineWrap_(shown.lineWrap), widerTerminal_(start.widerTerminal),
-        smallerTerminal_(start.smallerTerminal) {}
+        smallerTerminal_(start.smallerTerminal),
+        lastRow_(start.terminalRows > 0 ? std::min(start.terminalRows, kScreenRows) : kScreenRows),
+        lowestRelativeRow_(start.terminalRows > 0 ? lastRow_ : kRowsOfEveryTerminal),
+        abilities_(repertoire == Repertoire::kAnsi ? start.abilities : TerminalAbilities{}),
+        utf8_(start.utf8 && repertoire == Repertoire::kAnsi) {}
+
+  // The terminal's last row that is drawn.
+  int LastRow() const { return lastRow_; }
+  const TerminalAbilities& abilities() const { return abilities_; }
+  // The cell whose writing would scroll the terminal.
+  bool IsLastCell(int row, int column) const { return row == lastRow_ && column == kScreenColumns; }
 
   // Whether an erase in `attribute` leaves the terminal as the screen wants it: on a wider
   // terminal only a black background does, as the erase reaches beyond column 80; on a smaller
@@ -122,7 +151,10 @@ class Painter {
   }
 
   const std::string& bytes() const { return out_; }
-  std::size_t size() const { return out_.size(); }
+  // The bytes on the line, with the characters that UTF-8 makes longer counted so.
+  std::size_t size() const { return out_.size() + utf8Extra_; }
+  // Of them, the bytes of colour changes.
+  std::size_t colourBytes() const { return colourBytes_; }
 
   // A copy of the state with no bytes yet, to try one way of going on.
   Painter Fork() const {
@@ -133,8 +165,11 @@ class Painter {
   void Adopt(const Painter& trial) {
     std::string bytes = std::move(out_);
     bytes += trial.out_;
+    const std::size_t extra = utf8Extra_ + trial.utf8Extra_, colour = colourBytes_ + trial.colourBytes_;
     *this = Painter(trial, 0);
     out_ = std::move(bytes);
+    utf8Extra_ = extra;
+    colourBytes_ = colour;
   }
 
   // The screen as the terminal shows it before any row is drawn: the shown one, or blanks after
@@ -192,8 +227,8 @@ class Painter {
   }
   // Whether the last cell of the screen, once right, would be made wrong.
   bool LastCellSpoiled() const {
-    return rowNumber_ == kScreenRows && line_[kScreenColumns] != wanted_->At(kScreenRows, kScreenColumns) &&
-           shown_->At(kScreenRows, kScreenColumns) == wanted_->At(kScreenRows, kScreenColumns) && !cleared_;
+    return rowNumber_ == lastRow_ && line_[kScreenColumns] != wanted_->At(lastRow_, kScreenColumns) &&
+           shown_->At(lastRow_, kScreenColumns) == wanted_->At(lastRow_, kScreenColumns) && !cleared_;
   }
 
   // Draws the differing cells of columns `from` to `limit` of the current row.
@@ -202,10 +237,32 @@ class Painter {
       Reach(c);
       const Cell& cell = wanted_->At(rowNumber_, c);
       SetAttribute(cell.attribute);
+      if (const int erased = CharactersWorthErasing(c, limit); erased > 0) {
+        out_ += AnsiStep(erased, 'X');
+        for (int k = c; k < c + erased; ++k) line_[k] = Cell{' ', attribute_};
+        c += erased;
+        continue;
+      }
       const int run = RunLength(c);
       Put(cell, run);
       c += run;
     }
+  }
+
+  // Moves rows `top` to `bottom` up by `lines` (down when negative) with a scrolling region:
+  // the rows freed become blanks in `attribute`. The cursor is unknown afterwards, as terminals
+  // home it when the region is set and again when it is reset.
+  void ScrollBand(int top, int bottom, int lines, unsigned char attribute) {
+    SetAttribute(attribute);
+    out_ += std::string{kEsc, '['} + Number(top) + ";" + Number(bottom) + "r";
+    if (lines > 0) {
+      out_ += CursorPositionCodes(repertoire_, bottom, 1) + std::string(static_cast<std::size_t>(lines), '\n');
+    } else {
+      out_ += CursorPositionCodes(repertoire_, top, 1);
+      for (int i = 0; i < -lines; ++i) out_ += std::string{kEsc, 'M'};
+    }
+    out_ += std::string{kEsc, '[', 'r'};
+    cursorKnown_ = false;
   }
 
   // Erases from `column` to the end of the row in `attribute`.
@@ -218,7 +275,7 @@ class Painter {
 
   // Leaves the cursor and the attribute as wanted.
   void Finish() {
-    MoveTo(wanted_->cursorRow, wanted_->cursorColumn);
+    MoveTo(std::min(wanted_->cursorRow, lastRow_), wanted_->cursorColumn);
     SetAttribute(wanted_->attribute);
   }
 
@@ -227,7 +284,8 @@ class Painter {
       : shown_(other.shown_), wanted_(other.wanted_), repertoire_(other.repertoire_), row_(other.row_),
         column_(other.column_), cursorKnown_(other.cursorKnown_),
         attribute_(other.attribute_), attributeKnown_(other.attributeKnown_), lineWrap_(other.lineWrap_),
-        widerTerminal_(other.widerTerminal_), smallerTerminal_(other.smallerTerminal_),
+        widerTerminal_(other.widerTerminal_), smallerTerminal_(other.smallerTerminal_), lastRow_(other.lastRow_),
+        lowestRelativeRow_(other.lowestRelativeRow_), abilities_(other.abilities_), utf8_(other.utf8_),
         cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
 
   // Brings the cursor to `column` of the current row to draw there: by a move, or by writing the
@@ -247,21 +305,49 @@ class Painter {
   }
 
   // Cells from `column` on that equal it, as far as one AVATAR repeat may draw them.
+  // On ANSI terminals with REP: a character and CSI n b, where that is cheaper.
   int RunLength(int column) const {
-    if (repertoire_ != Repertoire::kAvatar) return 1;
+    const bool avatar = repertoire_ == Repertoire::kAvatar;
+    if (!avatar && !abilities_.repeatCharacter) return 1;
     const Cell& cell = wanted_->At(rowNumber_, column);
     int length = 1;
-    while (column + length <= kScreenColumns && length < kMaxAvatarRepeat && !IsLastCell(rowNumber_, column + length) &&
-           wanted_->At(rowNumber_, column + length) == cell)
+    while (column + length <= kScreenColumns && (!avatar || length < kMaxAvatarRepeat) &&
+           !IsLastCell(rowNumber_, column + length) && wanted_->At(rowNumber_, column + length) == cell)
       ++length;
-    return length >= 4 ? length : 1;  // ^Y c n is three bytes
+    if (avatar) return length >= 4 ? length : 1;  // ^Y c n is three bytes
+    const int repeats = length - 1;
+    return repeats * CharacterCost(cell.character) > StepCost(Step::kRepeat, repeats) ? length : 1;
   }
+
+  // With ECH: how many blanks from `column` on (the cursor's) an erase of characters makes
+  // right more cheaply than writing them; 0 where writing is cheaper.
+  int CharactersWorthErasing(int column, int limit) const {
+    const Cell& cell = wanted_->At(rowNumber_, column);
+    if (!abilities_.eraseCharacters || cell.character != ' ') return 0;
+    int length = 1;
+    while (column + length <= limit && wanted_->At(rowNumber_, column + length) == cell) ++length;
+    if (length < 4) return 0;  // CSI n X is at least three bytes
+    const int next = NextDifference(column + length, limit);
+    const auto onwards = [&](int from) {
+      return next > limit || next == from ? 0 : BestMoveFrom(rowNumber_, from, true, rowNumber_, next).cost;
+    };
+    const int erase = StepCost(Step::kErase, length) + onwards(column);
+    const int write = length * CharacterCost(' ') + onwards(column + length);
+    return erase < write ? length : 0;
+  }
+
+  int CharacterCost(unsigned char c) const { return 1 + (utf8_ ? Utf8Extra(c) : 0); }
 
   // Writes `count` copies of a cell at the cursor.
   void Put(const Cell& cell, int count) {
     const auto character = static_cast<char>(OnTheLine(cell.character));
-    if (count > 1) out_ += std::string{kAvatarRepeat, character, static_cast<char>(count)};
-    else out_ += character;
+    if (count > 1 && repertoire_ == Repertoire::kAvatar) {
+      out_ += std::string{kAvatarRepeat, character, static_cast<char>(count)};
+    } else {
+      out_ += character;
+      if (count > 1) out_ += AnsiStep(count - 1, 'b');
+      if (utf8_) utf8Extra_ += static_cast<std::size_t>(Utf8Extra(cell.character));
+    }
     for (int i = 0; i < count; ++i) {
       line_[column_] = Cell{OnTheLine(cell.character), attribute_};
       // After column 80 terminals differ: some are on the next row at once, some wait there
@@ -280,7 +366,7 @@ class Painter {
     for (int k = from; k < to && cost < limit; ++k) {
       const Cell& cell = wanted_->At(rowNumber_, k);
       if (!Drawable(cell.character)) return limit;
-      cost += static_cast<int>(AttributeChange(attribute, cell.attribute, true).size()) + 1;
+      cost += static_cast<int>(AttributeChange(attribute, cell.attribute, true).size()) + CharacterCost(cell.character);
       attribute = cell.attribute;
     }
     return cost + static_cast<int>(AttributeChange(attribute, wanted_->At(rowNumber_, to).attribute, true).size());
@@ -293,7 +379,9 @@ class Painter {
     return AttributeChanges::Get().Change(repertoire_, from, to, known);
   }
   void SetAttribute(unsigned char to) {
-    out_ += AttributeChange(attribute_, to, attributeKnown_);
+    const std::string_view change = AttributeChange(attribute_, to, attributeKnown_);
+    out_ += change;
+    colourBytes_ += change.size();
     attribute_ = to;
     attributeKnown_ = true;
   }
@@ -308,7 +396,8 @@ class Painter {
   }
 
   // A relative move: up to one vertical step, then up to one horizontal step.
-  enum class Step { kNone, kLineFeeds, kDown, kUp, kReturn, kForward, kBackspaces, kBack };
+  // kRepeat and kErase are no moves: REP and ECH, priced alike.
+  enum class Step { kNone, kLineFeeds, kDown, kUp, kReturn, kForward, kBackspaces, kBack, kRepeat, kErase };
   struct Move {
     Step vertical = Step::kNone;
     int rows = 0;
@@ -324,6 +413,8 @@ class Painter {
       case Step::kLineFeeds: return 2 * n;
       case Step::kBackspaces: return n;
       case Step::kReturn: return 1 + (n > 0 ? StepCost(Step::kForward, n) : 0);
+      case Step::kRepeat:
+      case Step::kErase: return n == 1 ? 3 : 3 + Digits(n);
       default:
         if (repertoire_ == Repertoire::kAvatar) return 2 * n;
         return n == 1 ? 3 : 3 + Digits(n);
@@ -341,6 +432,8 @@ class Painter {
       case Step::kUp: return ansi ? AnsiStep(n, 'A') : Repeat(std::string{kAvatarLead, '\x03'}, n);
       case Step::kForward: return ansi ? AnsiStep(n, 'C') : Repeat(std::string{kAvatarLead, '\x06'}, n);
       case Step::kBack: return ansi ? AnsiStep(n, 'D') : Repeat(std::string{kAvatarLead, '\x05'}, n);
+      case Step::kRepeat: return AnsiStep(n, 'b');
+      case Step::kErase: return AnsiStep(n, 'X');
     }
     return {};
   }
@@ -350,18 +443,22 @@ class Painter {
   // The cheapest way from the cursor to (row, column): absolute, or a vertical step followed
   // by a horizontal one. Line feeds go only after a carriage return (CR LF, the row end every
   // terminal and BBS layer takes alike), as terminals differ on the column a bare one leaves.
-  Move BestMove(int row, int column) const {
-    if (cursorKnown_ && row == row_ && column == column_) return Move{};
+  // Rows below those every terminal has are reached by absolute moves while the terminal's
+  // height is not known.
+  Move BestMove(int row, int column) const { return BestMoveFrom(row_, column_, cursorKnown_, row, column); }
+  Move BestMoveFrom(int fromRow, int fromColumn, bool known, int row, int column) const {
+    if (known && row == fromRow && column == fromColumn) return Move{};
     const int absoluteCost = repertoire_ == Repertoire::kAvatar
                                  ? 4
                                  : 3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
     Move best{Step::kNone, 0, Step::kNone, 0, true, absoluteCost};
-    if (!cursorKnown_) return best;
-    const int dr = row - row_, dc = column - column_;
+    if (!known) return best;
+    const int dr = row - fromRow, dc = column - fromColumn;
     std::array<std::pair<Step, bool>, 2> verticals{};  // the step, and whether it ends in column 1
     int verticalCount = 0;
     if (dr == 0) verticals[verticalCount++] = {Step::kNone, false};
-    if (dr > 0) verticals[verticalCount++] = {Step::kLineFeeds, true}, verticals[verticalCount++] = {Step::kDown, false};
+    if (dr > 0 && row <= lowestRelativeRow_)
+      verticals[verticalCount++] = {Step::kLineFeeds, true}, verticals[verticalCount++] = {Step::kDown, false};
     if (dr < 0) verticals[verticalCount++] = {Step::kUp, false};
     for (int v = 0; v < verticalCount; ++v) {
       const Step vertical = verticals[v].first;
@@ -400,6 +497,12 @@ class Painter {
   bool lineWrap_;
   bool widerTerminal_;
   bool smallerTerminal_;
+  int lastRow_;
+  int lowestRelativeRow_;  // the lowest row a relative move may go down to
+  TerminalAbilities abilities_;
+  bool utf8_;
+  std::size_t utf8Extra_ = 0;
+  std::size_t colourBytes_ = 0;
   bool cleared_ = false;
   Cell clearCell_;
   int rowNumber_ = 1;
@@ -444,7 +547,9 @@ void DrawRow(Painter& painter, const Screen& wanted, int row) {
 }
 
 Painter Draw(Painter painter, const Screen& wanted, int firstRow, int lastRow) {
-  for (int row = firstRow; row <= lastRow; ++row) DrawRow(painter, wanted, row);
+  const Screen start = painter.StartingScreen();
+  for (int row = firstRow; row <= lastRow; ++row)
+    if (!RowsEqual(start, wanted, row, row)) DrawRow(painter, wanted, row);
   painter.Finish();
   return painter;
 }
@@ -455,11 +560,14 @@ constexpr int kLongestStandIn = 4;
 
 // The first pass of a layered drawing: `wanted` in the cells that differ from `before` and have
 // the colour `layer`; short runs of other differing cells between them as stand-ins in `layer`;
-// everything else as it is.
-Screen LayerOf(const Screen& before, const Screen& wanted, unsigned char layer, int firstRow, int lastRow) {
+// everything else as it is. Row `lastCellRow`'s last cell is left as it is.
+Screen LayerOf(const Screen& before, const Screen& wanted, unsigned char layer, int firstRow, int lastRow,
+               int lastCellRow) {
   Screen pass = before;
   for (int row = firstRow; row <= lastRow; ++row) {
-    const auto differs = [&](int c) { return !IsLastCell(row, c) && before.At(row, c) != wanted.At(row, c); };
+    const auto differs = [&](int c) {
+      return !(row == lastCellRow && c == kScreenColumns) && before.At(row, c) != wanted.At(row, c);
+    };
     const auto inLayer = [&](int c) { return differs(c) && wanted.At(row, c).attribute == layer; };
     int lastInLayer = 0;
     for (int c = 1; c <= kScreenColumns; ++c) {
@@ -500,10 +608,11 @@ Painter DrawLayered(Painter painter, const Screen& wanted, int firstRow, int las
                     const std::vector<unsigned char>& layers) {
   Screen before = painter.StartingScreen();
   for (const unsigned char layer : layers) {
-    const Screen pass = LayerOf(before, wanted, layer, firstRow, lastRow);
+    const Screen pass = LayerOf(before, wanted, layer, firstRow, lastRow, painter.LastRow());
     painter.Retarget(pass);
     Screen after = before;
     for (int row = firstRow; row <= lastRow; ++row) {
+      if (RowsEqual(before, pass, row, row)) continue;
       DrawRow(painter, pass, row);
       painter.CopyRowInto(after);
     }
@@ -513,9 +622,15 @@ Painter DrawLayered(Painter painter, const Screen& wanted, int firstRow, int las
   return Draw(painter, wanted, firstRow, lastRow);
 }
 
-// The cheapest of drawing row by row and drawing in layers of the commonest colours.
+// Colour changes below this many bytes in a row-by-row drawing leave layers nothing to save:
+// each layer costs colour changes of its own.
+constexpr std::size_t kColourBytesWorthLayering = 24;
+
+// The cheapest of drawing row by row and drawing in layers of the commonest colours. Layers
+// are only tried where the colour changes of the drawing row by row are worth saving.
 Painter DrawCheapest(const Painter& painter, const Screen& wanted, int firstRow, int lastRow) {
   Painter best = Draw(painter, wanted, firstRow, lastRow);
+  if (best.colourBytes() < kColourBytesWorthLayering) return best;
   const auto colours = CommonestChanges(painter.StartingScreen(), wanted, firstRow, lastRow, 3);
   std::vector<std::vector<unsigned char>> orders;
   for (const unsigned char colour : colours) orders.push_back({colour});
@@ -532,6 +647,96 @@ unsigned char CommonBlank(const Screen& wanted) {
   for (const Cell& cell : wanted.cells)
     if (cell.character == ' ') ++counts[cell.attribute];
   return static_cast<unsigned char>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+// The fewest bytes a drawing after clearing the screen in `blank` could take: the clear, and a
+// byte for each run of equal cells that the clear leaves wrong.
+std::size_t ClearedLeast(const Screen& wanted, const Cell& blank, int lastRow) {
+  std::size_t least = ClearScreenCodes(Repertoire::kAnsi, 0).size();
+  for (int row = 1; row <= lastRow; ++row)
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      const Cell& cell = wanted.At(row, c);
+      if (cell != blank && (c == 1 || wanted.At(row, c - 1) != cell)) ++least;
+    }
+  return least;
+}
+
+// A band of rows that moved up (`lines` > 0) or down on the way from one screen to the other.
+struct BandShift {
+  int top = 0, bottom = 0, lines = 0;
+  int cellsMadeRight = 0;  // cells the move makes right that differed
+};
+
+// The band whose move makes the most differing cells right, among the rows `firstRow` to
+// `lastRow`; none when no move is worth a scrolling region's bytes.
+std::optional<BandShift> FindBandShift(const Screen& shown, const Screen& wanted, int firstRow, int lastRow) {
+  constexpr int kLeastWorthMoving = 24;  // a region set, moved and reset costs about as many bytes
+  std::array<int, kScreenRows + 1> differing{};
+  int allDiffering = 0;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int c = 1; c <= kScreenColumns; ++c) differing[row] += shown.At(row, c) != wanted.At(row, c);
+    allDiffering += differing[row];
+  }
+  if (allDiffering < kLeastWorthMoving) return std::nullopt;
+  // Rows are compared by a digest first, so that trying every distance stays cheap.
+  const auto digest = [](const Screen& screen, int row) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      const Cell& cell = screen.At(row, c);
+      h = (h ^ (cell.character | cell.attribute << 8)) * 1099511628211ull;
+    }
+    return h;
+  };
+  std::array<std::uint64_t, kScreenRows + 1> shownDigest{}, wantedDigest{};
+  for (int row = firstRow; row <= lastRow; ++row) shownDigest[row] = digest(shown, row), wantedDigest[row] = digest(wanted, row);
+  const auto same = [&](int row, int lines) {
+    return wantedDigest[row] == shownDigest[row + lines] && RowsEqual(wanted, shown, row, row + lines);
+  };
+  std::optional<BandShift> best;
+  for (int lines = -(lastRow - firstRow); lines <= lastRow - firstRow; ++lines) {
+    if (lines == 0) continue;
+    // Row `row` of `wanted` is row `row + lines` of `shown` along a run of rows.
+    const int from = std::max(firstRow, firstRow - lines), to = std::min(lastRow, lastRow - lines);
+    for (int row = from; row <= to;) {
+      if (!same(row, lines)) {
+        ++row;
+        continue;
+      }
+      int end = row, gain = 0;
+      while (end <= to && same(end, lines)) gain += differing[end++];
+      const BandShift band = lines > 0 ? BandShift{row, end - 1 + lines, lines, gain}
+                                       : BandShift{row + lines, end - 1, lines, gain};
+      if (gain >= kLeastWorthMoving && (!best || gain > best->cellsMadeRight)) best = band;
+      row = end;
+    }
+  }
+  return best;
+}
+
+// `shown` with the band moved, its freed rows blanks in `attribute`.
+Screen ShiftedBand(const Screen& shown, const BandShift& band, unsigned char attribute) {
+  Screen moved = shown;
+  const Cell blank{' ', attribute};
+  for (int row = band.top; row <= band.bottom; ++row) {
+    const int source = row + band.lines;
+    for (int c = 1; c <= kScreenColumns; ++c)
+      moved.At(row, c) = source >= band.top && source <= band.bottom ? shown.At(source, c) : blank;
+  }
+  return moved;
+}
+
+// Draws after moving the band with a scrolling region, the freed rows blank in the colour of
+// the first of them where that erases cleanly.
+Painter DrawAfterShift(Painter painter, const Screen& wanted, int firstRow, int lastRow, const BandShift& band,
+                       Screen& moved) {
+  const int firstFreed = band.lines > 0 ? band.bottom - band.lines + 1 : band.top;
+  const Cell& freed = wanted.At(firstFreed, 1);
+  const unsigned char attribute =
+      freed.character == ' ' && painter.ErasesCleanlyIn(freed.attribute) ? freed.attribute : kPlainBlank;
+  moved = ShiftedBand(painter.StartingScreen(), band, attribute);
+  painter.ScrollBand(band.top, band.bottom, band.lines, attribute);
+  painter.Retarget(wanted, &moved);
+  return DrawCheapest(painter, wanted, firstRow, lastRow);
 }
 
 }  // namespace
@@ -563,20 +768,31 @@ std::string EraseToEndOfLineCodes(Repertoire repertoire) {
 
 std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire repertoire, int firstRow, int lastRow,
                        RenderStart start) {
-  firstRow = std::max(firstRow, 1);
-  lastRow = std::min(lastRow, kScreenRows);
   Painter painter(shown, wanted, repertoire, start);
+  firstRow = std::max(firstRow, 1);
+  lastRow = std::min(lastRow, painter.LastRow());
   painter.SetLineWrap(wanted.lineWrap);
   const auto clearedFirst = [&] {
     Painter cleared = painter;
     cleared.ClearScreen(start.widerTerminal || start.smallerTerminal ? kPlainBlank : CommonBlank(wanted));
-    return DrawCheapest(cleared, wanted, 1, kScreenRows);
+    return DrawCheapest(cleared, wanted, 1, painter.LastRow());
   };
   if (!start.screenKnown) return clearedFirst().bytes();
   Painter best = DrawCheapest(painter, wanted, firstRow, lastRow);
-  if (firstRow == 1 && lastRow == kScreenRows) {
-    Painter cleared = clearedFirst();
-    if (cleared.size() < best.size()) best = cleared;
+  if (painter.abilities().scrollRegion && best.size() > 0) {
+    if (const auto band = FindBandShift(shown, wanted, firstRow, lastRow)) {
+      Screen moved;
+      if (Painter shifted = DrawAfterShift(painter, wanted, firstRow, lastRow, *band, moved); shifted.size() < best.size())
+        best = shifted;
+    }
+  }
+  if (firstRow == 1 && lastRow == painter.LastRow()) {
+    // A whole redraw is only worked out where it could be the cheaper.
+    const unsigned char blank = start.widerTerminal || start.smallerTerminal ? kPlainBlank : CommonBlank(wanted);
+    if (ClearedLeast(wanted, Cell{' ', blank}, lastRow) < best.size()) {
+      Painter cleared = clearedFirst();
+      if (cleared.size() < best.size()) best = cleared;
+    }
   }
   return best.bytes();
 }

@@ -11,6 +11,7 @@
 // they are codes rather than glyphs.
 #include <string>
 
+#include "doorkit/render/terminal_abilities.h"
 #include "doorkit/screen/screen.h"
 
 namespace doorkit {
@@ -31,11 +32,24 @@ struct RenderStart {
   // terminal has no room: erases make only such blanks, so that no cell out of its room (nor
   // its last cell) ever needs writing.
   bool smallerTerminal = false;
+  // The terminal's height when known (0: not known, so 25 rows or 24). Rows beyond it are not
+  // drawn, the cursor stays within it, and its last row's last cell is never written. When it is
+  // not known, rows 24 and 25 are reached by absolute moves only, so that no line feed scrolls a
+  // terminal of 24 rows.
+  int terminalRows = 0;
+  // What the terminal does beyond the ANSI.SYS subset (ANSI only): repeats of a character,
+  // erases of characters, and scrolls of a band of rows, used where they cost fewer bytes.
+  TerminalAbilities abilities{};
+  // The terminal takes UTF-8: the bytes stay CP437 (the line converts them), but characters
+  // from 0x80 on cost two or three bytes each on the line, and the choices weigh them so.
+  bool utf8 = false;
 };
 
 // Bytes that change `shown` into `wanted`, cells, cursor and current attribute alike. Rows
-// from `firstRow` to `lastRow` take part (all of them when the screen is not known); the cell at row 25, column 80 is never written (it
-// is only set where an erase to the end of row 25 gives it its wanted blank).
+// from `firstRow` to `lastRow` take part (all of them when the screen is not known); the last
+// cell of the terminal (row 25, column 80, or its last row's when its height is known) is never
+// written (it is only set where an erase to the end of that row gives it its wanted blank).
+// The work grows with what changed: a small difference tries no whole redraw.
 std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire repertoire,
                        int firstRow = 1, int lastRow = kScreenRows, RenderStart start = {});
 

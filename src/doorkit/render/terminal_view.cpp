@@ -60,6 +60,7 @@ std::string TerminalView::Draw(const Screen& view) {
   RenderStart start;
   start.widerTerminal = size_.columns > kScreenColumns;
   start.smallerTerminal = Smaller(size_);
+  start.terminalRows = size_.rows;
   const std::string frame = RenderDiff(shown_, fitted, Repertoire::kAnsi, 1, LastRow(), start);
   Emulator(shown_).Feed(frame);
   shown_.cursorRow = fitted.cursorRow;  // each frame ends with the cursor placed

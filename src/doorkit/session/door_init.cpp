@@ -307,6 +307,7 @@ void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft, con
           (s.options.utf8 ? (*s.options.utf8 ? "UTF-8 (fixed)" : "CP437 (fixed)")
                           : (s.encodingFromDropFile ? (doorControl.userUtf8 ? "UTF-8 (drop file)" : "CP437 (drop file)")
                                                     : "detected at start")) + "\n";
+  text += TerminalCheckDiagnosis();
   if (const std::string screen = CallerScreenText(); !screen.empty()) text += "  Screen:        " + screen + "\n";
   text += "  Time left:     " + std::to_string(secondsLeft / 60) + " min " + std::to_string(secondsLeft % 60) + " s\n";
   text += "  Time limits:   MaximumDoorTime " + MinutesOrNone(s.settings.maximumDoorMinutes) + ", -MAXTIME " +
@@ -322,7 +323,7 @@ void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft, con
   text += "  Drop file:     " +
           (!dropFileProblem.empty() ? dropFileProblem : (s.dropFilePath.empty() ? std::string("none") : s.dropFilePath)) + "\n";
   text += "  Configuration: " + (s.configRead ? s.configPath : std::string("none")) + "\n";
-  text += "  Log file:      " + (s.logPath.empty() ? std::string("none") : s.logPath) +
+  text += "  Log file:      " + (s.settings.disableLogging ? std::string("none") : ResolveFileName(s.settings.logFileName)) +
           (problems.log.empty() ? std::string() : " (" + problems.log + ")") + "\n";
   text += "  Folder:        " + WorkingFolderText() +
           (problems.folder.empty() ? std::string(" (files can be made and removed)") : " (" + problems.folder + ")") + "\n";
@@ -424,7 +425,9 @@ void DoorInit() {
       problems.line = "Option -SOCKET " + std::to_string(*options.socketDescriptor) + ": " + why +
                       ", so there is no line to the caller";
   if (options.diagnose) {
-    if (!Kit().session.logPath.empty()) problems.log = WhyLogUnwritable(Kit().session.logPath);
+    // The log as configured: one the start refused (a link, a FIFO, a directory) is said too.
+    if (const auto& kit = Kit().session.settings; !kit.disableLogging)
+      problems.log = WhyLogUnwritable(ResolveFileName(kit.logFileName));
     PrintDiagnosis(choice, secondsLeft, problems);
     DoorExit(problems.Any() ? 1 : 0, false);
   }

@@ -23,6 +23,15 @@ std::string Stamped(std::string_view text) {
   return line;
 }
 
+// True when the message can have reached somebody.
+bool WriteForSysop(std::string_view message) {
+  std::string text(doorControl.programName.view());
+  if (!text.empty()) text += ": ";
+  text += message;
+  WriteStandardError(text + "\n");
+  return StandardErrorReachesAReader();
+}
+
 // One event in the log, or among those waiting for its name; true when it is in the file.
 bool LogReached(std::string_view text) {
   SessionState& session = Kit().session;
@@ -46,24 +55,20 @@ void StartLog() {
     return;
   }
   session.logPath = ResolveFileName(session.settings.logFileName);
+  // A link, a FIFO or a device planted at the log's name is never written through (nor waited
+  // for): the sysop is told, and the session runs without a log.
+  const FileKind kind = KindOf(session.logPath);
+  if (kind != FileKind::kMissing && kind != FileKind::kRegular) {
+    WriteForSysop("File error: " + Located(session.logPath) + " cannot be opened: it is " + KindName(kind));
+    session.logPath.clear();
+    session.pendingLog.clear();
+    return;
+  }
   std::string pending;
   for (const std::string& line : session.pendingLog) pending += line;
   session.pendingLog.clear();
   if (!pending.empty()) AppendToFile(session.logPath, pending);
 }
-
-namespace {
-
-// True when the message can have reached somebody.
-bool WriteForSysop(std::string_view message) {
-  std::string text(doorControl.programName.view());
-  if (!text.empty()) text += ": ";
-  text += message;
-  WriteStandardError(text + "\n");
-  return StandardErrorReachesAReader();
-}
-
-}  // namespace
 
 std::string Located(std::string_view path) {
   const bool absolute = path.starts_with('/') || path.starts_with('\\') || (path.size() > 1 && path[1] == ':');
@@ -96,6 +101,8 @@ void WarnSysop(std::string_view text, bool toStandardError) {
 }  // namespace doorkit
 
 void DoorLogEvent(const char* text) { doorkit::LogEvent(text ? text : ""); }
+
+const char* DoorLogFileName() { return doorkit::Kit().session.settings.logFileName.c_str(); }
 
 void DoorReportToSysop(const char* message) {
   const std::string_view text = message ? message : "";

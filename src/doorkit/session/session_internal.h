@@ -45,6 +45,13 @@ std::string SysopConsoleName(int node);
 // door's 80 x 25" say; empty when nothing says.
 std::string CallerScreenText();
 
+// -DIAGNOSE's line on what the caller's terminal gets beyond the ANSI.SYS subset.
+std::string TerminalCheckDiagnosis();
+
+// Replies to the terminal check that came after it gave up, on a slow line: the encoding
+// follows them, and the caller's screen is drawn again. Runs at every wait.
+void ServeLateTerminalCheck();
+
 // Reads a line typed on the local side (and by the caller), echoed, at most `most` characters.
 std::string ReadTypedLine(std::size_t most);
 

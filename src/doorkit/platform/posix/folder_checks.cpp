@@ -25,7 +25,7 @@ std::string WhyFolderUnwritable(const std::string& directory) {
 }
 
 std::string WhyNotAppendable(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
   struct stat st {};
   const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

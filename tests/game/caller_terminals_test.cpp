@@ -1,0 +1,69 @@
+// The game's real session on the terminals callers have, judged by an independent emulator
+// (pyte) at every write: 80 x 25, 80 x 24 (drawn in its 24 rows, nothing scrolled) and
+// 120 x 40, each with every set of abilities beyond the ANSI.SYS subset, in CP437 and UTF-8.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "doorkit/kit_internal.h"
+#include "game_fixture.h"
+#include "support/pyte_screen.h"
+#include "support/screen_compare.h"
+
+namespace {
+
+using testing_support::CallerCapabilities;
+
+struct CallerTerminal {
+  const char* name;
+  int knownRows;  // what the door learns of the caller's height (0: nothing)
+  testing_support::PyteOptions options;
+};
+using testing_support::PyteTerminal;
+const CallerTerminal kTerminals[] = {
+    {"Unsaid80x25", 0, {PyteTerminal::kBbs, false, 80, 25}},
+    {"Bbs80x24", 24, {PyteTerminal::kBbs, false, 80, 24}},
+    {"Xterm80x24", 24, {PyteTerminal::kXterm, false, 80, 24}},
+    {"Xterm120x40", 40, {PyteTerminal::kXterm, false, 120, 40}},
+};
+
+void PrintTo(const CallerTerminal& terminal, std::ostream* out) { *out << terminal.name; }
+
+// Each case runs in a process of its own (the kit's state is the process's).
+class CallerTerminalsTest : public game_testing::GameFixture,
+                            public ::testing::WithParamInterface<std::tuple<CallerTerminal, CallerCapabilities>> {};
+
+TEST_P(CallerTerminalsTest, EveryWriteShowsTheProgramsScreenInTheRowsTheCallerHas) {
+  const auto& [terminal, capabilities] = GetParam();
+  doorkit::Kit().session.callerRows = terminal.knownRows;
+  doorkit::Kit().session.callerAbilities = capabilities.abilities;
+  doorControl.userUtf8 = capabilities.utf8;
+  EXPECT_EQ(PlayTitleHelpAndAGame(), -1);
+  const std::string& sent = line->sent();
+  const auto& ends = line->writeEnds();
+  ASSERT_GT(ends.size(), 40u);
+  testing_support::PyteOptions options = terminal.options;
+  options.utf8 = capabilities.utf8;
+  const auto screens = testing_support::PyteScreens(sent, std::vector<std::size_t>(ends.begin(), ends.end() - 1), options);
+  ASSERT_EQ(screens.size(), ends.size()) << "python3 with pyte is needed (scripts/install-deps.sh)";
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    doorkit::Screen got = screens[i];
+    const doorkit::Screen program =
+        testing_support::InRowsOf(line->programScreensAtWrites()[i], std::min(options.rows, 25), got);
+    got.attribute = program.attribute;
+    got.lineWrap = program.lineWrap;
+    ASSERT_EQ(testing_support::DescribeDifference(program, got, true), "") << "at write " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, CallerTerminalsTest,
+                         ::testing::Combine(::testing::ValuesIn(kTerminals), ::testing::ValuesIn(testing_support::CallerCapabilitySets())),
+                         [](const auto& param) {
+                           return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
+                         });
+
+}  // namespace
