@@ -33,8 +33,9 @@ std::string GamesPerDayOddity(std::string_view text, int16_t read) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t digits = i;
   long long written = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && written < 1000000; ++i) written = written * 10 + (text[i] - '0');
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  const auto digit = [&text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  for (; digit(i) && written < 1000000; ++i) written = written * 10 + (text[i] - '0');
+  while (digit(i)) ++i;
   if (i == digits) return " is no number";
   if ((negative ? -written : written) != read) return " is out of range";
   if (i < text.size()) return " has more than a number";
@@ -45,7 +46,9 @@ std::string GamesPerDayOddity(std::string_view text, int16_t read) {
 void WarnAboutGamesPerDay(std::string_view text, int16_t read) {
   const std::string odd = GamesPerDayOddity(text, read);
   if (odd.empty() && read > 0) return;
-  std::string warning = odd.empty() ? Quoted(text) + " gives no games" : Quoted(text) + (text.empty() ? "" : odd) + "; read as " + std::to_string(read);
+  std::string warning = Quoted(text);
+  if (odd.empty()) warning += " gives no games";
+  else warning += (text.empty() ? "" : odd) + "; read as " + std::to_string(read);
   if (read <= 0) warning += ", so every caller is turned away";
   DoorConfigWarning(warning.c_str());
 }
@@ -54,7 +57,8 @@ template <std::size_t N>
 void TakePath(FixedText<N>& path, std::string_view text) {
   path = text;
   if (text.size() > N) {
-    const std::string warning = "the path is longer than " + std::to_string(N) + " characters; read as " + std::string(path.view());
+    const std::string warning =
+        "the value is longer than " + std::to_string(N) + " characters; read as '" + std::string(path.view()) + "'";
     DoorConfigWarning(warning.c_str());
   }
 }

@@ -581,7 +581,7 @@ TEST_F(SessionTest, TheFileThatBbsdevDrpNamesIsReadWithItsEncodingAndScreenSize)
 TEST_F(SessionTest, ConfigurationValuesReadOtherThanWrittenAreWarnedAboutWithFileLineAndKeyword) {
   Write("door.cfg",
         "; a comment\r\nInactivityTimeOut soon\r\nMaximumDoorTime -30\r\nNode 5000\r\nGamesPrDay 5\r\n"
-        "ChatUserColour pink\r\nLocalMode no\r\nSysopName Sam\r\n");
+        "ChatUserColour pink\r\nLocalMode no\r\nSysopName Sam\r\nSystemName The Dice Den of the Greater Springfield Area\r\n");
   doorControl.programKeywords = {"GAMESPERDAY"};
   doorControl.disableFlags = kDoorDisableNamePrompt;
   testing::internal::CaptureStderr();
@@ -594,6 +594,8 @@ TEST_F(SessionTest, ConfigurationValuesReadOtherThanWrittenAreWarnedAboutWithFil
       "GamesPrDay in door.cfg line 5: no such keyword; the line is ignored",
       "ChatUserColour in door.cfg line 6: 'pink' is no colour; the default is kept",
       "LocalMode in door.cfg line 7: takes no value; 'no' is ignored, so the door runs in local mode",
+      "SystemName in door.cfg line 9: the value is longer than 39 characters; read as "
+      "'The Dice Den of the Greater Springfield'",
   };
   for (const std::string& warning : warnings) {
     EXPECT_NE(error.find("Cubeclimber: warning: " + warning + "\n"), std::string::npos) << warning << "\n" << error;
@@ -704,6 +706,15 @@ TEST_F(SessionTest, OnlyCommTypesOneAndTwoOfDoor32HandOverTheirHandle) {
 }
 #endif
 
+TEST_F(SessionTest, TheDiagnosisSaysWhyTheLogCannotBeWrittenAndEndsWithErrorlevelOne) {
+  fs::create_directory(dir_ / "logs");
+  Write("door.cfg", "LogFileName logs\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Start({"-L", "-USERNAME", "Jane", "-DIAGNOSE"}), 1);
+  const std::string report = testing::internal::GetCapturedStdout();
+  EXPECT_NE(report.find("Log file:      logs (cannot append to it: "), std::string::npos) << report;
+}
+
 TEST_F(SessionTest, TheDiagnosticReportShowsTheDropFilesNamesAsText) {
   Write("DOOR32.SYS", "2\n-1\n38400\nDen\n7\nJane\x1b[2J\nJ\x1b[5m\n10\n30\n1\n1\n");
   Write("door.cfg", "SysopName Sam\x1b[31m\n");
@@ -720,6 +731,15 @@ TEST_F(SessionTest, EveryEndOfTheDoorNamesTheCallerInTheLog) {
   ASSERT_EQ(Start({"-L", "-USERNAME", "Jane", "Public"}), -1);
   EXPECT_EQ(RunSession([] { DoorExit(0, false); }), 0);
   EXPECT_NE(Log().find("Door ended with errorlevel 0, caller Jane Public\n"), std::string::npos) << Log();
+}
+
+// The start's check of the folder leaves no file of its own, nor one of a door killed in it.
+TEST_F(SessionTest, TheFolderCheckAtTheStartLeavesNoFileBehind) {
+  Write(".DOORTEST.TMP.999999999.0.new", "\n");
+  doorControl.disableFlags = kDoorDisableNamePrompt;
+  ASSERT_EQ(Start({"-L"}), -1);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find("DOORTEST"), std::string::npos) << entry.path();
 }
 
 // A working folder the door cannot write fails at the start with the folder and the reason,

@@ -25,6 +25,7 @@
 #include "doorkit/line/line_service.h"
 #include "doorkit/platform/clock.h"
 #include "doorkit/platform/end_requests.h"
+#include "doorkit/platform/system_log.h"
 #include "doorkit/platform/posix/posix_lines.h"
 #include "doorkit/platform/transports.h"
 #include "support/door_fixture.h"
@@ -104,6 +105,28 @@ TEST(Transports, DescriptorIsASocketOnlyIfItIsOne) {
       EXPECT_EQ(choice.socketDescriptor, c.descriptor);
     }
   }
+}
+
+// A fatal message goes to the system log only when standard error reaches nobody: closed, or
+// the null device a service manager gives it.
+TEST(Transports, StandardErrorReachesAReaderUnlessItIsClosedOrTheNullDevice) {
+  const int saved = ::dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  Wire pipes = Wire::Pipes();
+  struct Case {
+    int descriptor;  // put on standard error; -1: closed
+    bool reaches;
+  };
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  for (const Case& c : {Case{pipes.doorOut, true}, Case{null, false}, Case{-1, false}}) {
+    if (c.descriptor < 0) ::close(STDERR_FILENO);
+    else ::dup2(c.descriptor, STDERR_FILENO);
+    const bool reaches = doorkit::StandardErrorReachesAReader();
+    ::dup2(saved, STDERR_FILENO);
+    EXPECT_EQ(reaches, c.reaches) << c.descriptor;
+  }
+  ::close(null);
+  ::close(saved);
 }
 
 TEST(Transports, TelnetSocketStripsAnswersAndEscapes) {

@@ -54,7 +54,13 @@ constexpr std::array kKeywords = {
 };
 static_assert(kKeywords.size() == 49);
 
-std::string Capped(std::string_view text, std::size_t most) { return std::string(text.substr(0, most)); }
+// The text within its setting's capacity; `said` tells when it was cut.
+std::string Capped(std::string_view text, std::size_t most, std::string& said) {
+  if (text.size() > most)
+    said = "the value is longer than " + std::to_string(most) + " characters; read as '" +
+           std::string(text.substr(0, most)) + "'";
+  return std::string(text.substr(0, most));
+}
 
 int Clamp(long value, long low, long high) { return static_cast<int>(value < low ? low : (value > high ? high : value)); }
 
@@ -126,10 +132,10 @@ bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line, std::string
       if (number) settings.node = Clamp(*number, 1, 999);
       said = NumberWarning(value, 1, 999, "ignored");
       break;
-    case Keyword::kBbsDir: settings.bbsDir = Capped(value, kLongestDirectory); break;
-    case Keyword::kDoorDir: settings.doorDir = Capped(value, kLongestDirectory); break;
+    case Keyword::kBbsDir: settings.bbsDir = Capped(value, kLongestDirectory, said); break;
+    case Keyword::kDoorDir: settings.doorDir = Capped(value, kLongestDirectory, said); break;
     case Keyword::kLogFileName:
-      if (!value.empty()) settings.logFileName = Capped(value, kLongestDirectory);
+      if (!value.empty()) settings.logFileName = Capped(value, kLongestDirectory, said);
       break;
     case Keyword::kDisableLogging:
       settings.disableLogging = true;
@@ -139,8 +145,8 @@ bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line, std::string
       if (number) settings.maximumDoorMinutes = Clamp(*number, 0, kMostMinutes);
       said = NumberWarning(value, 0, kMostMinutes, "ignored, so the door time has no cap of its own");
       break;
-    case Keyword::kSysopName: settings.sysopName = Capped(value, kLongestName); break;
-    case Keyword::kSystemName: settings.systemName = Capped(value, kLongestName); break;
+    case Keyword::kSysopName: settings.sysopName = Capped(value, kLongestName, said); break;
+    case Keyword::kSystemName: settings.systemName = Capped(value, kLongestName, said); break;
     case Keyword::kLockedBps:
       if (number) settings.lockedBps = *number;
       said = NumberWarning(value, 0, std::numeric_limits<long>::max(), "ignored");
@@ -150,7 +156,7 @@ bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line, std::string
       said = NumberWarning(value, 0, 99, "ignored");
       break;
     case Keyword::kCustomFileName:
-      settings.customDropFile.fileName = Capped(value, kLongestDirectory);
+      settings.customDropFile.fileName = Capped(value, kLongestDirectory, said);
       settings.customDropFile.lines.clear();
       break;
     case Keyword::kCustomFileLine:
@@ -171,7 +177,7 @@ bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line, std::string
       settings.localMode = true;
       said = FlagWarning(value, "the door runs in local mode");
       break;
-    case Keyword::kPersonality: settings.personality = Capped(value, kLongestName); break;
+    case Keyword::kPersonality: settings.personality = Capped(value, kLongestName, said); break;
     case Keyword::kNoEffect: break;
   }
   if (warning) *warning = said;

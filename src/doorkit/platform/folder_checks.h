@@ -7,7 +7,8 @@ namespace doorkit {
 
 // Makes a private file in `directory`, writes a byte, closes and removes it. Empty when all
 // of it worked; otherwise which step failed and the system's reason ("cannot make a file
-// there: Permission denied"). The file is gone again whatever happened.
+// there: Permission denied"). The file is gone again whatever happened, and so are those of
+// checks a killed process left behind.
 std::string WhyFolderUnwritable(const std::string& directory);
 
 // Why the existing file `path` cannot be opened for appending ("Permission denied", "is not a

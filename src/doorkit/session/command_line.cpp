@@ -130,7 +130,6 @@ const std::array kOptions = {
     OptionSpec{{"-VERSION"}, Takes::kNothing, "", "Print the version and end", nullptr},
 };
 
-
 const OptionSpec* FindOption(std::string_view argument) {
   if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return nullptr;
   const std::string name = AsciiUpperCase(argument.substr(1));

@@ -129,8 +129,8 @@ std::optional<DropFileInfo> ReadDropFile(bool nodeGiven, std::string& problem) {
   }
   auto result = dropfile::ParseDropFile(*format, *bytes, &session.settings.customDropFile);
   if (!result.info) {
-    problem = "The drop file " + found->path + (found->format ? "" : " (by its contents " + std::string(dropfile::FormatName(*format)) + ")") +
-              " cannot be used: " + result.error;
+    const std::string readAs = found->format ? "" : " (read as " + std::string(dropfile::FormatName(*format)) + ")";
+    problem = "The drop file " + found->path + readAs + " cannot be used: " + result.error;
     return std::nullopt;
   }
   session.dropFilePath = found->path;
@@ -204,8 +204,9 @@ std::int64_t TimeLeftSeconds(const std::optional<DropFileInfo>& drop) {
 // the command line, the socket a DOOR32.SYS of comm type 2 hands over when it really is one,
 // else standard input and output. Comm type 0 hands over nothing, whatever its handle line
 // holds: a BBS that runs the door on a pseudo-terminal may name its own live connection there,
-// and reading that beside the BBS would split the caller's keys between two readers. As the telnet server end, the door speaks telnet on a socket, standard
-// input included (inetd, a systemd socket unit).
+// and reading that beside the BBS would split the caller's keys between two readers. As the
+// telnet server end, the door speaks telnet on a socket, standard input included (inetd, a
+// systemd socket unit).
 TransportChoice ChooseTransport(const std::optional<DropFileInfo>& drop) {
   const CommandLineOptions& o = Kit().session.options;
   TransportChoice choice;
@@ -263,7 +264,8 @@ struct SetupProblems {
   std::string dropFile;  // the drop file cannot be found or used
   std::string line;      // the caller's line named on the command line cannot be used
   std::string folder;    // the working folder cannot be written
-  bool Any() const { return !dropFile.empty() || !line.empty() || !folder.empty(); }
+  std::string log;       // the log can neither be appended to nor made
+  bool Any() const { return !dropFile.empty() || !line.empty() || !folder.empty() || !log.empty(); }
 };
 
 // The report as text on any terminal: a control character from a drop file or a
@@ -321,10 +323,8 @@ void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft, con
   text += "  Drop file:     " +
           (!dropFileProblem.empty() ? dropFileProblem : (s.dropFilePath.empty() ? std::string("none") : s.dropFilePath)) + "\n";
   text += "  Configuration: " + (s.configRead ? s.configPath : std::string("none")) + "\n";
-  text += "  Log file:      " + (s.logPath.empty() ? std::string("none") : s.logPath);
-  if (!s.logPath.empty())
-    if (const std::string why = WhyLogUnwritable(s.logPath); !why.empty()) text += " (" + why + ")";
-  text += "\n";
+  text += "  Log file:      " + (s.settings.disableLogging ? std::string("none") : ResolveFileName(s.settings.logFileName)) +
+          (problems.log.empty() ? std::string() : " (" + problems.log + ")") + "\n";
   text += "  Folder:        " + WorkingFolderText() +
           (problems.folder.empty() ? std::string(" (files can be made and removed)") : " (" + problems.folder + ")") + "\n";
   text += "  Web files:     " + (doorControl.htmlBulletin.empty() ? std::string("none") : doorControl.htmlBulletin) + ", " +
@@ -425,6 +425,9 @@ void DoorInit() {
       problems.line = "Option -SOCKET " + std::to_string(*options.socketDescriptor) + ": " + why +
                       ", so there is no line to the caller";
   if (options.diagnose) {
+    // The log as configured: one the start refused (a link, a FIFO, a directory) is said too.
+    if (const auto& kit = Kit().session.settings; !kit.disableLogging)
+      problems.log = WhyLogUnwritable(ResolveFileName(kit.logFileName));
     PrintDiagnosis(choice, secondsLeft, problems);
     DoorExit(problems.Any() ? 1 : 0, false);
   }

@@ -93,7 +93,9 @@ void WarnSysop(std::string_view text, bool toStandardError) {
   constexpr std::size_t kMostWarnings = 64;  // a damaged file must not fill the report
   if (session.setupWarnings.size() < kMostWarnings) session.setupWarnings.emplace_back(text);
   LogEvent("Warning: " + std::string(text));
-  if (toStandardError && !StandardErrorIsTerminal()) WriteForSysop("warning: " + std::string(text));
+  // -DIAGNOSE lists them in its report instead.
+  if (toStandardError && !session.options.diagnose && !StandardErrorIsTerminal())
+    WriteForSysop("warning: " + std::string(text));
 }
 
 }  // namespace doorkit

@@ -12,7 +12,7 @@ namespace doorkit {
 void ReportStartupError(std::string_view message);
 // A mistake in the set-up that the door reads past (a configuration value, a command-line
 // word): kept for -DIAGNOSE, logged, and when `toStandardError` also written to standard error
-// unless that is a terminal.
+// unless that is a terminal (or -DIAGNOSE reports them).
 void WarnSysop(std::string_view text, bool toStandardError);
 // A path as the sysop finds it: a relative one with the working directory it lies in.
 std::string Located(std::string_view path);

@@ -12,7 +12,9 @@
 namespace doorkit {
 
 std::string WhyFolderUnwritable(const std::string& directory) {
-  const std::string path = PrivateNameFor(directory + "/DOORTEST.TMP");
+  const std::string probe = directory + "/DOORTEST.TMP";
+  RemoveLeftoverPrivateNames(probe);  // of a door killed while it checked
+  const std::string path = PrivateNameFor(probe);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return std::string("cannot make a file there: ") + std::strerror(errno);
   std::string why;
@@ -23,7 +25,7 @@ std::string WhyFolderUnwritable(const std::string& directory) {
 }
 
 std::string WhyNotAppendable(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
   struct stat st {};
   const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

@@ -6,7 +6,9 @@
 namespace doorkit {
 
 std::string WhyFolderUnwritable(const std::string& directory) {
-  const std::string path = PrivateNameFor(directory + "\\DOORTEST.TMP");
+  const std::string probe = directory + "\\DOORTEST.TMP";
+  RemoveLeftoverPrivateNames(probe);  // of a door killed while it checked
+  const std::string path = PrivateNameFor(probe);
   const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_TEMPORARY, nullptr);
   if (file == INVALID_HANDLE_VALUE) return "cannot make a file there: " + win32::ErrorText(::GetLastError());
