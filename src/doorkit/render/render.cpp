@@ -678,32 +678,32 @@ std::optional<BandShift> FindBandShift(const Screen& shown, const Screen& wanted
     allDiffering += differing[row];
   }
   if (allDiffering < kLeastWorthMoving) return std::nullopt;
-  // Rows are compared by a digest first, so that trying every distance stays cheap.
-  const auto digest = [](const Screen& screen, int row) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      const Cell& cell = screen.At(row, c);
-      h = (h ^ (cell.character | cell.attribute << 8)) * 1099511628211ull;
-    }
-    return h;
-  };
-  std::array<std::uint64_t, kScreenRows + 1> shownDigest{}, wantedDigest{};
-  for (int row = firstRow; row <= lastRow; ++row) shownDigest[row] = digest(shown, row), wantedDigest[row] = digest(wanted, row);
-  const auto same = [&](int row, int lines) {
-    return wantedDigest[row] == shownDigest[row + lines] && RowsEqual(wanted, shown, row, row + lines);
+  // A row moved when it is the other row but for a few cells (a part of the row that stayed,
+  // as where only some columns scroll), which the drawing after the move puts right.
+  constexpr int kMostCellsLeft = 4;
+  const auto cellsLeft = [&](int row, int lines) {
+    int left = 0;
+    for (int c = 1; c <= kScreenColumns && left <= kMostCellsLeft; ++c) left += wanted.At(row, c) != shown.At(row + lines, c);
+    return left;
   };
   std::optional<BandShift> best;
   for (int lines = -(lastRow - firstRow); lines <= lastRow - firstRow; ++lines) {
     if (lines == 0) continue;
     // Row `row` of `wanted` is row `row + lines` of `shown` along a run of rows.
     const int from = std::max(firstRow, firstRow - lines), to = std::min(lastRow, lastRow - lines);
+    const auto moved = [&](int row, int& gain) {
+      const int left = cellsLeft(row, lines);
+      if (left > kMostCellsLeft || (left > 0 && left >= differing[row])) return false;
+      gain += differing[row] - left;
+      return true;
+    };
     for (int row = from; row <= to;) {
-      if (!same(row, lines)) {
+      int end = row, gain = 0;
+      while (end <= to && moved(end, gain)) ++end;
+      if (end == row) {
         ++row;
         continue;
       }
-      int end = row, gain = 0;
-      while (end <= to && same(end, lines)) gain += differing[end++];
       const BandShift band = lines > 0 ? BandShift{row, end - 1 + lines, lines, gain}
                                        : BandShift{row + lines, end - 1, lines, gain};
       if (gain >= kLeastWorthMoving && (!best || gain > best->cellsMadeRight)) best = band;
