@@ -315,6 +315,7 @@ class Painter {
            !IsLastCell(rowNumber_, column + length) && wanted_->At(rowNumber_, column + length) == cell)
       ++length;
     if (avatar) return length >= 4 ? length : 1;  // ^Y c n is three bytes
+    while (length > 1 && !Differs(column + length - 1)) --length;  // no repeat past the last cell to change
     const int repeats = length - 1;
     return repeats * CharacterCost(cell.character) > StepCost(Step::kRepeat, repeats) ? length : 1;
   }
@@ -324,8 +325,10 @@ class Painter {
   int CharactersWorthErasing(int column, int limit) const {
     const Cell& cell = wanted_->At(rowNumber_, column);
     if (!abilities_.eraseCharacters || cell.character != ' ') return 0;
+    // The run of such blanks, up to its last cell that differs.
     int length = 1;
-    while (column + length <= limit && wanted_->At(rowNumber_, column + length) == cell) ++length;
+    for (int k = column + 1; k <= limit && wanted_->At(rowNumber_, k) == cell; ++k)
+      if (Differs(k)) length = k - column + 1;
     if (length < 4) return 0;  // CSI n X is at least three bytes
     const int next = NextDifference(column + length, limit);
     const auto onwards = [&](int from) {
