@@ -60,7 +60,9 @@ std::string AnsiStep(int n, char final) {
 
 std::string SgrCodes(const std::string& codes) { return std::string{kEsc, '['} + codes + 'm'; }
 
-// The cheapest SGR change; with the start unknown only a reset is sure.
+// The cheapest SGR change; with the start unknown only a reset is sure. A reset gives the
+// colours explicitly: a terminal whose own default is dark on light then shows grey on black
+// as the screen has it.
 std::string AnsiAttribute(unsigned char from, unsigned char to, bool fromKnown) {
   const auto fg = [](unsigned char a) { return a & 0x07; };
   const auto bg = [](unsigned char a) { return (a >> 4) & 0x07; };
@@ -68,8 +70,8 @@ std::string AnsiAttribute(unsigned char from, unsigned char to, bool fromKnown) 
   std::string reset = "0";
   if (toBright) reset += ";1";
   if (toBlink) reset += ";5";
-  if (fg(to) != 7) reset += ";" + Number(30 + kAnsiColour[fg(to)]);
-  if (bg(to) != 0) reset += ";" + Number(40 + kAnsiColour[bg(to)]);
+  reset += ";" + Number(30 + kAnsiColour[fg(to)]);
+  reset += ";" + Number(40 + kAnsiColour[bg(to)]);
   if (!fromKnown) return SgrCodes(reset);
   if (from == to) return {};
   const bool fromBright = from & 0x08, fromBlink = from & 0x80;
@@ -224,6 +226,10 @@ class Painter {
   int NextDifference(int from, int limit) const {
     while (from <= limit && !Differs(from)) ++from;
     return from;
+  }
+  // Whether the current row is the terminal's last and its last cell is not as wanted.
+  bool LastCellWrong() const {
+    return rowNumber_ == lastRow_ && line_[kScreenColumns] != wanted_->At(lastRow_, kScreenColumns);
   }
   // Whether the last cell of the screen, once right, would be made wrong.
   bool LastCellSpoiled() const {
@@ -521,9 +527,21 @@ void DrawRow(Painter& painter, const Screen& wanted, int row) {
       if (painter.Differs(k)) last = k;
     return last;
   }();
-  if (lastDifference == 0) return;
+  // The last cell is never written: where it is wrong and a blank, an erase to the end of the
+  // row from the start of its run of blanks makes it right (as after a clear in another colour).
+  const Cell& last = wanted.At(row, kScreenColumns);
+  const bool mendLastCell = painter.LastCellWrong() && last.character == ' ' && painter.ErasesCleanlyIn(last.attribute);
+  if (lastDifference == 0 && !mendLastCell) return;
   Painter best = painter.Fork();
   best.DrawDifferences(1, kScreenColumns);
+  if (mendLastCell) {
+    int from = kScreenColumns;
+    while (from > 1 && wanted.At(row, from - 1) == last) --from;
+    best = painter.Fork();
+    best.DrawDifferences(1, from - 1);
+    best.EraseToEnd(from, last.attribute);
+    best.DrawDifferences(from, kScreenColumns);
+  }
   // An erase is tried where a run of at least three blanks starts that it leaves right, and
   // makes at least two differing cells right.
   const auto worthErasing = [&](int k) {
@@ -542,7 +560,7 @@ void DrawRow(Painter& painter, const Screen& wanted, int row) {
     Painter trial = painter.Fork();
     trial.DrawDifferences(1, k - 1);
     trial.EraseToEnd(k, cell.attribute);
-    if (trial.LastCellSpoiled()) continue;
+    if (trial.LastCellSpoiled() || (mendLastCell && trial.LastCellWrong())) continue;
     trial.DrawDifferences(k, kScreenColumns);
     if (trial.size() < best.size()) best = trial;
   }
