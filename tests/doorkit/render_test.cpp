@@ -372,6 +372,20 @@ TEST(RenderOnATerminal, NothingWritesTheLastCellMovesOnFromColumn80OrScrolls) {
   }
 }
 
+// A terminal whose own default colours are dark on light shows the screen as a dark one: every
+// reset names the foreground and the background it leaves.
+TEST(RenderOnATerminal, EveryResetGivesTheColoursExplicitly) {
+  const FrameRun run = MakeRun(31, 200);
+  for (std::size_t at = run.bytes.find("\x1b[0"); at != std::string::npos; at = run.bytes.find("\x1b[0", at + 1)) {
+    const std::size_t end = run.bytes.find_first_of("mJKH", at + 2);
+    ASSERT_NE(end, std::string::npos);
+    const std::string sgr = run.bytes.substr(at, end - at + 1);
+    if (sgr.back() != 'm') continue;
+    EXPECT_NE(sgr.find(";3"), std::string::npos) << sgr;
+    EXPECT_NE(sgr.find(";4"), std::string::npos) << sgr;
+  }
+}
+
 // The local view on terminals of other sizes: nothing is written where the terminal has no cell
 // or where writing would wrap or scroll (its last column when it is narrower than the view, its
 // last row's last cell), and a smaller terminal gets the notice on its last row.
