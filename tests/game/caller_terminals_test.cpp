@@ -60,6 +60,40 @@ TEST_P(CallerTerminalsTest, EveryWriteShowsTheProgramsScreenInTheRowsTheCallerHa
   }
 }
 
+// Text that scrolls the program's screen (a caller of 24 rows has no row 25 to scroll from): each
+// write shows the program's rows that the caller has.
+TEST_P(CallerTerminalsTest, TextThatScrollsShowsTheProgramsScreen) {
+  const auto& [terminal, capabilities] = GetParam();
+  doorkit::Kit().session.callerRows = terminal.knownRows;
+  doorkit::Kit().session.callerAbilities = capabilities.abilities;
+  doorControl.userUtf8 = capabilities.utf8;
+  line->set_dropWhenDrained(false);
+  EXPECT_EQ(RunSession([] {
+              DoorSetCursor(1, 1);
+              for (int n = 1; n <= 40; ++n) {
+                DoorPrintf("Line %d of the text\r\n", n);
+                if (n % 7 == 0) DoorKernel();  // a frame now and then, as a program that waits for keys
+              }
+              DoorKernel();
+            }),
+            -1);
+  const auto& ends = line->writeEnds();
+  testing_support::PyteOptions options = terminal.options;
+  options.utf8 = capabilities.utf8;
+  const auto screens =
+      testing_support::PyteScreens(line->sent(), std::vector<std::size_t>(ends.begin(), ends.end() - 1), options);
+  ASSERT_EQ(screens.size(), ends.size()) << "python3 with pyte is needed (scripts/install-deps.sh)";
+  ASSERT_GE(ends.size(), 5u);
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    doorkit::Screen got = screens[i];
+    const doorkit::Screen program =
+        testing_support::InRowsOf(line->programScreensAtWrites()[i], std::min(options.rows, 25), got);
+    got.attribute = program.attribute;
+    got.lineWrap = program.lineWrap;
+    ASSERT_EQ(testing_support::DescribeDifference(program, got, true), "") << "at write " << i;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, CallerTerminalsTest,
                          ::testing::Combine(::testing::ValuesIn(kTerminals), ::testing::ValuesIn(testing_support::CallerCapabilitySets())),
                          [](const auto& param) {

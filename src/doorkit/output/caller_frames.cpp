@@ -1,6 +1,5 @@
 #include "doorkit/output/caller_frames.h"
 
-#include <algorithm>
 #include <string>
 
 #include "doorkit/kit_internal.h"
@@ -57,18 +56,14 @@ void SendInPlace(std::string_view bytes) {
 }  // namespace
 
 // The caller's screen scrolls as the program's does, by a row end on row 25: far cheaper than
-// drawing every row again. A caller with fewer rows has no row 25 to scroll from: the next
-// frame draws the rows it has.
+// drawing every row again. A terminal of another height, where that is known, would not scroll
+// there (or has no row 25): the next frame draws the rows that moved.
 void CallerFrames::BeforeScroll() {
-  if (CallerRows() < kScreenRows) return;
+  const int rows = Kit().session.callerRows;
+  if (rows != 0 && rows != kScreenRows) return;
   SendInPlace("\r\n");
 }
 void CallerFrames::Bell() { SendInPlace("\a"); }
-
-int CallerRows() {
-  const int rows = Kit().session.callerRows;
-  return rows > 0 ? std::min(rows, kScreenRows) : kScreenRows;
-}
 
 std::optional<Repertoire> CallerRepertoire() {
   if (doorControl.userAnsi) return Repertoire::kAnsi;

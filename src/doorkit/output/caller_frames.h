@@ -13,8 +13,6 @@ namespace doorkit {
 // The codes the caller's terminal takes: ANSI when it has ANSI, AVATAR when it has AVATAR
 // only, none when it has neither (then only plain text is sent).
 std::optional<Repertoire> CallerRepertoire();
-// The rows of the caller's terminal that frames draw: its height where known, at most 25.
-int CallerRows();
 
 // Sends the frame: the cheapest bytes that make the caller's screen the program's. Nothing
 // when the program's screen has not changed since the last frame.
