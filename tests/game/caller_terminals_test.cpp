@@ -29,6 +29,7 @@ const CallerTerminal kTerminals[] = {
     {"Bbs80x24", 24, {PyteTerminal::kBbs, false, 80, 24}},
     {"Xterm80x24", 24, {PyteTerminal::kXterm, false, 80, 24}},
     {"Xterm120x40", 40, {PyteTerminal::kXterm, false, 120, 40}},
+    {"PageLength23", 23, {PyteTerminal::kBbs, false, 80, 25}},  // a drop file's page length, no window's
 };
 
 void PrintTo(const CallerTerminal& terminal, std::ostream* out) { *out << terminal.name; }
