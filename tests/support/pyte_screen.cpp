@@ -3,7 +3,6 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -68,15 +67,6 @@ std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vect
     screens.push_back(screen);
   }
   return screens;
-}
-
-doorkit::Screen InRowsOf(doorkit::Screen screen, int rows, const doorkit::Screen& shown) {
-  if (rows >= doorkit::kScreenRows) return screen;
-  for (int r = rows + 1; r <= doorkit::kScreenRows; ++r)
-    for (int c = 1; c <= doorkit::kScreenColumns; ++c) screen.At(r, c) = doorkit::Cell{};
-  screen.At(rows, doorkit::kScreenColumns) = shown.At(rows, doorkit::kScreenColumns);
-  screen.cursorRow = std::min(screen.cursorRow, rows);
-  return screen;
 }
 
 std::optional<doorkit::Screen> PyteScreen(std::string_view bytes, PyteOptions options) {
