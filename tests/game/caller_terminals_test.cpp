@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -88,6 +89,19 @@ TEST_P(CallerTerminalsTest, TextThatScrollsShowsTheProgramsScreen) {
             -1);
   ASSERT_GE(line->writeEnds().size(), 5u);
   ExpectEveryWriteShowsTheProgramsScreen();
+}
+
+// -ANSISYS: whatever the terminal check found, the caller gets the ANSI.SYS subset.
+class ForcedSubsetTest : public game_testing::GameFixture {};
+
+TEST_F(ForcedSubsetTest, NoRepeatEraseOrRegionReachesTheCaller) {
+  doorkit::Kit().session.callerAbilities = {true, true, true};
+  doorkit::Kit().session.options.ansiSysOnly = true;
+  EXPECT_EQ(PlayTitleHelpAndAGame(), -1);
+  EXPECT_FALSE(std::regex_search(line->sent(), std::regex("\x1b\\[[0-9;]*[bXr]")));
+  doorkit::Kit().session.options.ansiSysOnly = false;
+  EXPECT_EQ(PlayTitleHelpAndAGame(), -1);  // and without it, the abilities are used
+  EXPECT_TRUE(std::regex_search(line->sent(), std::regex("\x1b\\[[0-9;]*[bX]")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CallerTerminalsTest,
