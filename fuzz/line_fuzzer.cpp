@@ -4,7 +4,7 @@
 //
 // The first byte says where the stream is split, the second how far the clock moves between
 // bytes (so that some sequences are broken off by the ESC gap and some are not), the third
-// whether the keyboard sends UTF-8, whether a RIPscrip reply is expected and whether the codec
+// whether the caller's terminal and the keyboard send UTF-8, whether a RIPscrip reply is expected and whether the codec
 // is the telnet server end (which also learns the caller's window).
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "doorkit/input/caller_input_filter.h"
 #include "doorkit/input/local_key_decoder.h"
+#include "doorkit/input/utf8_key_decoder.h"
 #include "doorkit/line/telnet_codec.h"
 
 namespace {
@@ -58,15 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole.data.size() > bytes.size() || whole.replies.size() > bytes.size()) std::abort();
 
   doorkit::CallerInputFilter caller;
+  doorkit::Utf8KeyDecoder callerText;  // the keys of a caller whose terminal sends UTF-8
+  const auto callerKeysOf = [&](const doorkit::KeyBatch& keys) {
+    return utf8 ? callerText.Decode(keys).size() : keys.size();
+  };
   if (rip) caller.ExpectRipReply();
   std::size_t callerKeys = 0;
   std::int64_t now = 0;
   for (const char c : whole.data) {
-    callerKeys += caller.Feed(static_cast<unsigned char>(c), now).size();
+    callerKeys += callerKeysOf(caller.Feed(static_cast<unsigned char>(c), now));
     now += stepMs;
   }
   now += 10'000;
-  callerKeys += caller.Expire(now).size();
+  callerKeys += callerKeysOf(caller.Expire(now));
   if (callerKeys > whole.data.size() || caller.MsUntilExpiry(now) != -1) std::abort();
 
   doorkit::LocalKeyDecoder local;

@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need, where any is missing, and
 # those named as arguments (for builds beyond the plain one).
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev python3 python3-pyte libncurses-dev ncurses-term telnet dpkg-dev groff-base python3-html5lib "$@")
+packages=(cmake g++ make libgtest-dev python3 python3-pyte libncurses-dev ncurses-term telnet dpkg-dev groff-base python3-html5lib libsodium-dev pkgconf binkd doxygen lintian "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

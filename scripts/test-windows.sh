@@ -17,7 +17,7 @@ cmake --build "$dir" -j "$(nproc)"
 built=$(date +%s)
 
 # 64-bit programs that need no DLL beyond the system's own.
-for program in cubeclmb cbcfg; do
+for program in cubeclmb cbcfg cbleague; do
   file "$dir/bin/$program.exe"
   foreign=$(x86_64-w64-mingw32-objdump -p "$dir/bin/$program.exe" | sed -n 's/^\s*DLL Name: //p' |
             grep -viE '^(kernel32|msvcrt|ws2_32|advapi32|user32)\.dll$' || true)

@@ -9,6 +9,7 @@
 #include "doorkit/kit_internal.h"
 #include "game/bet_entry.h"
 #include "game/board_fields.h"
+#include "game/dice.h"
 #include "game/door_session.h"
 #include "game/game_state.h"
 #include "game/play_game.h"
@@ -21,8 +22,8 @@ namespace {
 
 struct Ended {};
 
-// Keys one millisecond apart: the clock stays within its first second, so every die is seeded
-// alike and runs 2, 6, 2, 6, ... and the right guesses are H, L, H, L, ...
+// Keys one millisecond apart. Every die is seeded alike, so the dice run 2, 6, 2, 6, ... and
+// the right guesses are H, L, H, L, ...
 void TypeKeys(testing_support::FakeLine& line, const std::string& keys) {
   for (char key : keys) line.Type(std::string(1, key), 1);
 }
@@ -36,6 +37,7 @@ int main() {
   doorkit::InstallClock(std::move(ownedClock));
   doorkit::InstallLine(std::move(ownedLine));
   doorkit::SetExitHandler([](int) { throw Ended{}; });
+  game::SetDiceSeedSource([] { return uint16_t{60544}; });
   doorControl.userAnsi = true;
   standings::currentPlayer.playerName = "Benchmark Caller";
   standings::currentPlayer.gamesLeft = 5;

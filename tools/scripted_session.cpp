@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "doorkit/kit_internal.h"
+#include "game/dice.h"
 #include "game/door_session.h"
 #include "game/game_state.h"
 #include "game/play_game.h"
@@ -83,7 +84,7 @@ bool ScriptedLine::Write(std::string_view bytes) {
   return true;
 }
 
-// The dice of the fixed clock run 2, 6, 2, 6, ...: H and L in turn guess right.
+// Every die is seeded alike, so the dice run 2, 6, 2, 6, ...: H and L in turn guess right.
 std::vector<Step> Script() {
   std::vector<Step> s;
   const auto digits = [&s](const std::string& number) {
@@ -143,6 +144,7 @@ std::optional<PlayedSession> PlaySession(const fs::path& dir, const doorkit::Ter
   doorkit::InstallClock(std::make_unique<ScriptedClock>());
   doorkit::InstallLine(std::move(ownedLine));
   doorkit::SetExitHandler([](int) { throw Ended{}; });
+  game::SetDiceSeedSource([] { return uint16_t{60544}; });
   game::PrepareDoorControl();
   game::SetSessionSwitches();
   doorControl.callerName = "Benchmark Caller";

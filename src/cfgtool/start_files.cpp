@@ -68,7 +68,7 @@ std::string LauncherText(const EditorSettings& settings, const StartPlace& place
   text += "cd " + ShellWord(place.currentDirectory) + " || exit 1\n";
   text += "exec " + ShellWord(place.gameProgram);
   const auto option = [&text](std::string_view name, std::string_view value) {
-    if (!value.empty()) text += " " + std::string(name) + " " + ShellWord(value);
+    if (!value.empty()) text += " " + std::string(name) + " " + ShellWord(config::OnOneLine(value));
   };
   option("-C", AbsolutePath(settings.configPath.view(), place.currentDirectory));
   option("-D", settings.bbsDir.view());

@@ -28,7 +28,8 @@ std::string BatchFileText(const EditorSettings& settings, const StartPlace& plac
 
 // The launcher: changes to the current directory and runs the game with -C (the configuration
 // file's absolute path), -D, -N and -B, each value quoted so that nothing in it is read by the
-// shell, an option left out when its value is empty, then the launcher's own arguments.
+// shell and with control characters as spaces (as in the batch file), an option left out when
+// its value is empty, then the launcher's own arguments.
 std::string LauncherText(const EditorSettings& settings, const StartPlace& place);
 
 // A text as one word of a POSIX shell, taken literally.

@@ -1,15 +1,12 @@
 #pragma once
-// PC text colours and attributes: an attribute is background * 16 + foreground.
+// PC text colours and attributes (background * 16 + foreground): the door kit's, by the names
+// the programs use.
+#include "doorkit/colours.h"
+
 namespace common {
 
-enum Colour : unsigned char {
-  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kGrey = 7,
-  kDarkGrey = 8, kBrightBlue = 9, kBrightGreen = 10, kBrightCyan = 11, kBrightRed = 12,
-  kBrightMagenta = 13, kYellow = 14, kWhite = 15,
-};
-
-constexpr unsigned char Attr(unsigned char foreground, unsigned char background) {
-  return static_cast<unsigned char>(background * 16 + foreground);
-}
+using doorkit::Colour;
+using enum doorkit::Colour;
+using doorkit::Attr;
 
 }  // namespace common

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/file_failure.h"
-#include "doorkit/platform/replace_file.h"
 
 namespace common {
 
@@ -20,8 +19,14 @@ std::string WithCrLf(std::string_view text) {
 bool ReplaceFileWhole(std::string_view path, std::string_view contents, LineEnds ends) {
   const doorkit::ReplaceOutcome outcome =
       ends == LineEnds::kCrLf ? doorkit::ReplaceFileWhole(path, WithCrLf(contents)) : doorkit::ReplaceFileWhole(path, contents);
-  if (!outcome) NoteFileFailure(path, std::string("cannot be ") + outcome.step, outcome.error);
+  if (!outcome) NoteReplaceFailure(path, outcome);
   return static_cast<bool>(outcome);
+}
+
+void NoteReplaceFailure(std::string_view path, const doorkit::ReplaceOutcome& outcome) {
+  std::string what = std::string("cannot be ") + (outcome.step ? outcome.step : "replaced");
+  if (outcome.found != doorkit::FileKind::kMissing) what += std::string(": it is ") + doorkit::KindName(outcome.found);
+  NoteFileFailure(path, what, outcome.error);
 }
 
 }  // namespace common

@@ -62,27 +62,31 @@ class LockedSharedFile final : public SharedFile {
 
   bool Write(const void* bytes, std::size_t size) override {
     if (lookahead_ && !Seek(Tell())) return false;
-    if (!text_) return file_->Write(bytes, size);
+    if (!text_) return Written(file_->Write(bytes, size));
     const std::string_view text(static_cast<const char*>(bytes), size);
     std::size_t from = 0;
     for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', from)) {
-      if (!file_->Write(text.data() + from, lf - from) || !file_->Write("\r\n", 2)) return false;
+      if (!file_->Write(text.data() + from, lf - from) || !file_->Write("\r\n", 2)) return Written(false);
       from = lf + 1;
     }
-    return file_->Write(text.data() + from, text.size() - from);
+    return Written(file_->Write(text.data() + from, text.size() - from));
   }
 
   bool Seek(long offset) override {
     lookahead_.reset();
     return file_->Seek(offset);
   }
+  bool Truncate(long size) override {
+    lookahead_.reset();
+    return file_->Truncate(size);
+  }
   long Tell() override { return file_->Tell() - (lookahead_ ? 1 : 0); }
   long Size() override { return file_->Size(); }
-  bool Flush() override { return file_->Flush(); }
+  bool Flush() override { return Written(file_->Flush()); }
   bool Delete() override { return file_->Delete(); }
   bool Close() override {
     DoorNoteFileClosed(this);
-    return file_->Close();
+    return Written(file_->Close());
   }
   std::optional<FileIdentity> Identity() override {
     FileIdentity identity;
@@ -91,14 +95,22 @@ class LockedSharedFile final : public SharedFile {
   }
   bool ReplaceWhole(std::string_view contents) override {
     lookahead_.reset();
-    int error = 0;
-    const char* step = "";
-    if (file_->ReplaceWhole(text_ ? WithCrLf(contents) : std::string(contents), error, step)) return true;
-    NoteFileFailure(file_->path(), std::string("cannot be ") + step, error);
+    doorkit::ReplaceOutcome outcome;
+    if (file_->ReplaceWhole(text_ ? WithCrLf(contents) : std::string(contents), outcome)) return true;
+    NoteReplaceFailure(file_->path(), outcome);
     return false;
   }
 
  private:
+  // Notes the reason of the first failed write for the sysop.
+  bool Written(bool ok) {
+    if (!ok && !failureNoted_) {
+      NoteFileFailure(file_->path(), "cannot be written", file_->error());
+      failureNoted_ = true;
+    }
+    return ok;
+  }
+
   bool ReadByte(unsigned char& byte) {
     if (lookahead_) {
       byte = *lookahead_;
@@ -111,6 +123,7 @@ class LockedSharedFile final : public SharedFile {
   std::unique_ptr<doorkit::LockedFile> file_;
   bool text_;
   std::optional<unsigned char> lookahead_;  // read past a CR that was not followed by LF
+  bool failureNoted_ = false;
 };
 
 // Notes why an open failed, for the sysop's message should the failure be fatal.
@@ -120,6 +133,10 @@ void NoteOpenFailure(std::string_view path, const doorkit::LockingOpen& open, do
     return;
   }
   if (step == doorkit::LockStep::kExists) return;  // the caller opens the one there
+  if (open.found() != doorkit::FileKind::kMissing) {
+    NoteFileFailure(path, std::string("cannot be opened: it is ") + doorkit::KindName(open.found()), 0);
+    return;
+  }
   NoteFileFailure(path, open.making() ? "cannot be made" : "cannot be opened", open.error());
 }
 

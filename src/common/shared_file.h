@@ -36,10 +36,14 @@ class SharedFile {
   // text mode each CR LF read is given as "\n".
   virtual std::size_t Read(void* into, std::size_t size) = 0;
   // Writes all bytes; in a text mode each "\n" is stored as CR LF (so text for a text mode
-  // ends its lines with "\n" alone: a "\r\n" would be stored as CR CR LF). False on failure.
+  // ends its lines with "\n" alone: a "\r\n" would be stored as CR CR LF). False on failure,
+  // here or at the Flush or Close that puts the bytes on disk, which note the reason for
+  // FatalFileError ("cannot be written: No space left on device").
   virtual bool Write(const void* bytes, std::size_t size) = 0;
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   virtual bool Seek(long offset) = 0;  // from the start of the file
+  // Cuts the file to `size` bytes (what a failed write left beyond it goes), and goes there.
+  virtual bool Truncate(long size) = 0;
   virtual long Tell() = 0;
   virtual long Size() = 0;
   // Writes what is buffered to the file, keeping the lock; false if any write failed.
@@ -80,7 +84,8 @@ struct OpenResult {
 //
 // While access is denied it calls DoorKernel and tries again, for up to 20 seconds of the kit's
 // clock, with a pause of a few milliseconds between tries; then it gives up with kDenied.
-// Every other failure returns at once.
+// Every other failure returns at once, among them a name that is no regular file: a symbolic
+// link is never followed, a FIFO or device never opened (so never waited for).
 OpenResult OpenWithRetry(std::string_view path, const char* mode);
 
 // Makes `path` holding `contents` where no file of that name exists: "w+bx" with the contents

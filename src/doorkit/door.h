@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "doorkit/fixed_text.h"
 #include "doorkit/keys.h"
@@ -44,6 +45,11 @@ struct DoorControl {
   DoorTextHook timeMessageHook = nullptr;
   DoorConfigReader configReader = nullptr;
   DoorKeywordHook configKeywordHook = nullptr;
+  // The keywords configKeywordHook takes (upper case): a keyword neither the kit nor these name
+  // is warned about as unknown. Empty: the kit calls no keyword unknown.
+  std::vector<std::string> programKeywords;
+  // The program's own settings for -DIAGNOSE, as lines of the report ("  Games a day:   5\n").
+  std::string (*diagnoseHook)() = nullptr;
   FixedText<255> configFileName{"door.cfg"};
   bool forceLocal = false;
   uint32_t disableFlags = 0;
@@ -99,6 +105,15 @@ doorkit::Clock& DoorClock();
 // A failure the sysop must act on, said with what and why: in the kit's log, and on standard
 // error unless that is a terminal (the caller's or the sysop's screen).
 void DoorReportToSysop(const char* message);
+// An event for the kit's log only (a caller turned away, and why).
+void DoorLogEvent(const char* text);
+// From the configKeywordHook: the value of the line being read is a mistake, read as the text
+// says ("'lots' is no number; read as 0"). The kit names the file, the line and the keyword,
+// logs it, writes it to standard error unless that is a terminal, and -DIAGNOSE lists it.
+void DoorConfigWarning(const char* text);
+// The kit's log file as configured (LogFileName, DOOR.LOG without it), whether or not logging
+// is on: the program writes no other file under its name.
+const char* DoorLogFileName();
 // The program's shared files, each noted while it is open: the kit's key waits check that none
 // is held open while the door waits for the caller (logged as a fault; tests fail on it).
 void DoorNoteFileOpen(const void* file, const char* path);

@@ -7,9 +7,10 @@
 #include <ctime>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "doorkit/platform/wait.h"
+#include "doorkit/wait_handle.h"
 #include "doorkit/screen/screen.h"
 
 namespace doorkit {
@@ -32,6 +33,10 @@ class Line {
   virtual bool Write(std::string_view bytes) = 0;
   // Bytes taken by Write and not sent yet.
   virtual std::size_t Unsent() const { return 0; }
+  // How much of what was sent the system still holds for the caller, unread (a socket's or a
+  // pipe's buffer), where the line can tell; 0 otherwise. It may count the system's own
+  // overhead: it goes down as the caller reads, and is 0 once the caller has read everything.
+  virtual std::size_t SentUnread() const { return 0; }
   // Sends what is kept, as far as the line takes it now; false when the carrier is lost.
   virtual bool SendUnsent() { return true; }
   // What becomes ready when the line takes more output, or kNoWaitHandle.
@@ -42,6 +47,8 @@ class Line {
   virtual WaitHandle InputHandle() const = 0;
   // The caller's window, where the line has learnt it (a telnet client's window size).
   virtual std::optional<WindowSize> CallerWindow() const { return std::nullopt; }
+  // The caller's terminal type, where the line has learnt it (a telnet client's); else empty.
+  virtual std::string CallerTerminalType() const { return {}; }
 };
 
 // The sysop's side: the local terminal or an attached sysop console.

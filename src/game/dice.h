@@ -1,6 +1,8 @@
 #pragma once
-// The dice: a 32-bit linear congruential generator, seeded from the clock.
+// The dice: a 32-bit linear congruential generator, seeded before each roll from a source no
+// caller can foresee (the system's random source).
 #include <cstdint>
+#include <functional>
 
 namespace game {
 
@@ -23,7 +25,20 @@ class DiceGenerator {
 // The session's generator.
 DiceGenerator& Dice();
 
-// Seeds the session's generator with the low 16 bits of the kit's clock in whole seconds.
-void SeedDiceFromClock();
+// Where the seeds come from. Tests set a source of their own; an empty one puts back the
+// system's random source.
+using DiceSeedSource = std::function<uint16_t()>;
+void SetDiceSeedSource(DiceSeedSource source);
+
+// Seeds the session's generator with the next seed of the source. Should the system's random
+// source fail, the generator runs on from its state instead (seeded once from the clock), so
+// that the dice still never repeat each other, and the sysop is told once.
+void SeedDice();
+
+// The opening die of a game: seeded and rolled.
+int16_t RollFirstDie();
+// The next die, never equal to `previous`: seeded and rolled; should it equal `previous`, seeded
+// once more and rolled again and again until it differs.
+int16_t RollNextDie(int16_t previous);
 
 }  // namespace game

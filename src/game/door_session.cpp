@@ -11,6 +11,7 @@
 #include "game/board_fields.h"
 #include "game/die_faces.h"
 #include "game/game_screens.h"
+#include "game/league_view.h"
 #include "game/play_game.h"
 #include "game/popup_box.h"
 #include "hooks/hooks.h"
@@ -70,6 +71,8 @@ void PrepareDoorControl() {
   doorControl.timeMessageHook = hooks::TimeMessageBox;
   doorControl.configReader = DoorReadConfig;
   doorControl.configKeywordHook = config::ReadGameKeyword;
+  doorControl.programKeywords = config::kGameKeywords;
+  doorControl.diagnoseHook = config::GameSettingsReport;
 }
 
 void SetSessionSwitches() {
@@ -85,6 +88,7 @@ void CheckAnsi() {
   DoorPrintf("program to support ANSI graphics.\r\n\n");
   DoorPrintf("Does your communications program support ANSI graphics? (Y/N) : ");
   if (DoorGetAnswer("YN") == 'N') {
+    DoorLogEvent("Caller turned away: they answered that their terminal takes no ANSI graphics");
     DoorPrintf("\r\n\nDownload a communications program that supports ANSI and try again.\r\n\n");
     DoorPrintf("Press any key to exit...");
     DoorGetKey(true);
@@ -94,10 +98,19 @@ void CheckAnsi() {
 }
 
 void ShowTitle() {
-  common::ShowScreen(std::nullopt, TitleScreen(), std::nullopt);
-  DoorSetColour(common::kBlue, common::kGrey);
-  DoorSetCursor(23, 80);
-  if (DoorGetKey(true) == '~') ShowUserCount();
+  const std::optional<standings::LeagueTable> league = InstalledLeague();
+  for (;;) {
+    common::ShowScreen(std::nullopt, league ? LeagueTitleScreen() : TitleScreen(), std::nullopt);
+    DoorSetColour(common::kBlue, common::kGrey);
+    DoorSetCursor(23, 80);
+    const char key = DoorGetKey(true);
+    if (league && (key == 'l' || key == 'L')) {
+      ShowLeague(*league, standings::currentPlayer.playerName.view());
+      continue;
+    }
+    if (key == '~') ShowUserCount();
+    return;
+  }
 }
 
 void ShowBoard() {

@@ -51,7 +51,7 @@ void NameBox(ScreenCanvas& canvas) {
   canvas.Text(4, 7, "Cubeclimber  v1.00", kBlackText);
 }
 
-std::string DrawTitle() {
+std::string DrawTitle(bool offerLeague) {
   ScreenCanvas canvas;
   canvas.Fill(2, 1, 21, 79, kBlackText);
   common::DrawSixDie(canvas, 3, 2, common::kBlue);
@@ -67,7 +67,8 @@ std::string DrawTitle() {
   canvas.Text(12, centred(kAuthorLine), kAuthorLine, kBlackText);
   canvas.Box(17, 22, 21, 58, Frame::kRaised);
   canvas.Box(18, 25, 20, 55, Frame::kSunken);
-  canvas.Text(19, 28, "Press Any Key To Continue", kRedText);
+  if (offerLeague) canvas.Text(19, 27, "L: League, Other Key: Play", kRedText);
+  else canvas.Text(19, 28, "Press Any Key To Continue", kRedText);
   return Encode(canvas, 21);
 }
 
@@ -150,7 +151,12 @@ std::string DrawSecondHelp() {
 }  // namespace
 
 std::string_view TitleScreen() {
-  static const std::string screen = DrawTitle();
+  static const std::string screen = DrawTitle(false);
+  return screen;
+}
+
+std::string_view LeagueTitleScreen() {
+  static const std::string screen = DrawTitle(true);
   return screen;
 }
 

@@ -31,18 +31,6 @@ void AddMoney(int32_t& total, int32_t amount) {
   total = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
 }
 
-// The next die never equals the one before it.
-void RollNextDie() {
-  GameState& g = gameState;
-  g.previousDie = g.currentDie;
-  SeedDiceFromClock();
-  g.currentDie = Dice().Roll();
-  if (g.currentDie != g.previousDie) return;
-  SeedDiceFromClock();
-  do g.currentDie = Dice().Roll();
-  while (g.currentDie == g.previousDie);
-}
-
 void SettleBet() {
   GameState& g = gameState;
   standings::PlayerRecord& player = standings::currentPlayer;
@@ -80,15 +68,15 @@ void SettleGame() {
 void PlayGame() {
   GameState& g = gameState;
   g.betMoney = kStartingBetMoney;
-  SeedDiceFromClock();
-  g.currentDie = Dice().Roll();
+  g.currentDie = RollFirstDie();
   DrawDie(1);
   ShowBetMoney();
   for (g.dieSlot = kFirstBetSlot; g.dieSlot <= kDieSlots; ++g.dieSlot) {
     EnterBet();
     ShowPrompt(kGuessPrompt);
     g.guess = DoorGetAnswer("HL");
-    RollNextDie();
+    g.previousDie = g.currentDie;
+    g.currentDie = RollNextDie(g.previousDie);
     DrawDie(g.dieSlot);
     SettleBet();
     if (g.betMoney == 0) {

@@ -93,13 +93,24 @@ void FindOrCreatePlayer() {
     currentPlayer.gamesLeft = NewPlayerGames(today, gamesPerDay);
     // Appended after the last whole record: a damaged tail is overwritten rather than left to
     // shift every later record, and a file without a whole header gets one first.
+    const long sizeBefore = file->Size();
     long index = reader.LastIndex() + 1;
-    if (index == 0) WriteRecordAt(*file, index++, HeaderRecord(today));
-    WriteRecordAt(*file, index, currentPlayer);
+    const bool written = (index > 0 || WriteRecordAt(*file, index++, HeaderRecord(today))) &&
+                         WriteRecordAt(*file, index, currentPlayer) && file->Flush();
+    // A disk that is full takes part of a record, or none: what it took is cut off again, so
+    // that the file is as it was, and the caller does not play on a record never stored.
+    if (!written) {
+      if (sizeBefore >= 0) file->Truncate(sizeBefore);
+      file->Close();
+      common::FatalFileError(kPlayerFileName);
+    }
   }
-  file->Close();
+  if (!file->Close()) common::FatalFileError(kPlayerFileName);
 
   if (currentPlayer.gamesLeft <= 0) {
+    const std::string why = gamesPerDay <= 0 ? "GamesPerDay is " + std::to_string(gamesPerDay) + ", so no caller gets a game"
+                                             : "no games left today (GamesPerDay " + std::to_string(gamesPerDay) + ")";
+    DoorLogEvent(("Caller turned away: " + why).c_str());
     const std::string screen = NoGamesLeftScreen();
     common::ShowScreen(std::nullopt, screen, std::nullopt);
     DoorGetKey(true);
@@ -113,19 +124,18 @@ void SavePlayer() {
   // month's file holds no record of the player.
   if (!opened && opened.error == common::OpenError::kNotFound) return;
   if (!opened) common::FatalFileError(kPlayerFileName);
-  if (WriteWhereFound(*opened.file)) {
-    opened.file->Close();
-    return;
+  bool written = true;
+  if (!WriteWhereFound(*opened.file)) {
+    opened.file->Seek(0);
+    PlayerReader reader(*opened.file);
+    const std::string_view player = currentPlayer.playerName.view();
+    while (const unsigned char* bytes = reader.NextBytes())
+      if (reader.LastIndex() > 0 && RecordNameMatches(bytes, player)) {
+        written = WriteRecordAt(*opened.file, reader.LastIndex(), currentPlayer);
+        break;
+      }
   }
-  opened.file->Seek(0);
-  PlayerReader reader(*opened.file);
-  const std::string_view player = currentPlayer.playerName.view();
-  while (const unsigned char* bytes = reader.NextBytes())
-    if (reader.LastIndex() > 0 && RecordNameMatches(bytes, player)) {
-      WriteRecordAt(*opened.file, reader.LastIndex(), currentPlayer);
-      break;
-    }
-  opened.file->Close();
+  if (!opened.file->Close() || !written) common::FatalFileError(kPlayerFileName);
 }
 
 }  // namespace standings

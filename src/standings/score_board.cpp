@@ -1,8 +1,11 @@
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/replace_whole.h"
 #include "common/shared_file.h"
+#include "common/write_target.h"
 #include "config/game_settings.h"
 #include "doorkit/door.h"
 #include "standings/open_or_make.h"
@@ -30,10 +33,34 @@ StandingsTable ReadStandings() {
   return table;
 }
 
+// The bulletins, each named by a setting: ANSIBulletin and ASCIIBulletin in the configuration
+// file, -HTMLBULLETIN and -JSONBULLETIN on the command line.
+enum BulletinSlot { kAnsi, kAscii, kHtml, kJson, kBulletinSlots };
+constexpr const char* kBulletinSettings[kBulletinSlots] = {"ANSIBulletin", "ASCIIBulletin", "-HTMLBULLETIN",
+                                                           "-JSONBULLETIN"};
+
+std::array<std::string_view, kBulletinSlots> BulletinPaths() {
+  return {config::gameSettings.ansiBulletin.view(), config::gameSettings.asciiBulletin.view(),
+          doorControl.htmlBulletin, doorControl.jsonBulletin};
+}
+
 // A bulletin is written only where its path is configured, and replaced whole, so that the BBS
-// (or a web server) never shows a caller one half-written.
-void WriteBulletin(std::string_view path, const std::string& text, common::LineEnds ends) {
+// (or a web server) never shows a caller one half-written. A path naming no regular file, or
+// one of the door's own files (another bulletin among them), is refused with a line for the
+// sysop and that bulletin is not written.
+void WriteBulletin(BulletinSlot slot, const std::string& text, common::LineEnds ends) {
+  const auto paths = BulletinPaths();
+  const std::string_view path = paths[slot];
   if (path.empty()) return;
+  std::vector<std::string_view> own = {kPlayerFileName, kHistoryFile, kHistoryScreenFile, kScoresFile,
+                                       doorControl.configFileName.view(), DoorLogFileName()};
+  for (int other = 0; other < kBulletinSlots; ++other)
+    if (other != slot) own.push_back(paths[static_cast<std::size_t>(other)]);
+  if (const std::string why = common::WhyNotWriteTarget(path, own); !why.empty()) {
+    const std::string line = std::string(kBulletinSettings[slot]) + " " + std::string(path) + " is not written: " + why;
+    DoorReportToSysop(line.c_str());
+    return;
+  }
   if (!common::ReplaceFileWhole(path, text, ends)) common::FatalFileError(std::string(path).c_str());
 }
 
@@ -56,8 +83,8 @@ void ShowScores(const StandingsTable& table) {
 void WriteWebBulletins(const StandingsTable& table) {
   doorkit::Clock& clock = DoorClock();
   const std::tm now = clock.ToLocal(clock.Now());
-  WriteBulletin(doorControl.htmlBulletin, HtmlBulletinText(table, now), common::LineEnds::kAsWritten);
-  WriteBulletin(doorControl.jsonBulletin, JsonBulletinText(table, now), common::LineEnds::kAsWritten);
+  WriteBulletin(kHtml, HtmlBulletinText(table, now), common::LineEnds::kAsWritten);
+  WriteBulletin(kJson, JsonBulletinText(table, now), common::LineEnds::kAsWritten);
 }
 
 void WaitForKey() {
@@ -70,8 +97,8 @@ void WaitForKey() {
 
 void ShowScoreBoard() {
   const StandingsTable table = ReadStandings();
-  WriteBulletin(config::gameSettings.ansiBulletin.view(), AnsiBulletinText(table), common::LineEnds::kCrLf);
-  WriteBulletin(config::gameSettings.asciiBulletin.view(), PlainBulletinText(table), common::LineEnds::kCrLf);
+  WriteBulletin(kAnsi, AnsiBulletinText(table), common::LineEnds::kCrLf);
+  WriteBulletin(kAscii, PlainBulletinText(table), common::LineEnds::kCrLf);
   WriteWebBulletins(table);
   ShowScores(table);
   WaitForKey();

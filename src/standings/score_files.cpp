@@ -54,42 +54,71 @@ constexpr int kPointerColumn = 8;
 constexpr int kStandingColumn = 11;  // the standings line, right-aligned in 49 columns
 
 // The ten standings rows in a row format; the colour in force after them is black on grey.
-std::string StandingsRows(const StandingsTable& table, std::string_view format) {
+std::string StandingsRows(const BoardLines& lines, std::string_view format) {
   std::string out;
-  for (int place = 1; place <= 10; ++place) out += FormatRow(format, StandingLine(table, place));
+  for (const std::string& line : lines) out += FormatRow(format, line);
   return out;
 }
 
-common::ScreenCanvas Drawn(std::span<const P> parts, int rowShift = 0) {
+BoardLines LinesOf(const StandingsTable& table) {
+  BoardLines lines;
+  for (int place = 1; place <= 10; ++place) lines[static_cast<std::size_t>(place - 1)] = StandingLine(table, place);
+  return lines;
+}
+
+// The heading of a board column, between the name's and the money's.
+constexpr P kBoardHeading[] = {
+    {P::kRaised, 0, 31, 2, 41, 0},
+    {P::kText, 1, 33, 0, 0, OnGrey(kBlue), "Board"},
+};
+// The rows of the title and of the headings on the score screen and on the bulletin.
+constexpr int kScoreTitleRow = 3, kScoreHeadingRow = 7, kBulletinTitleRow = 4, kBulletinHeadingRow = 10;
+
+// The parts drawn, the title row's text replaced by `title` (centred) and the board heading added
+// where the lines have a board column.
+common::ScreenCanvas Drawn(std::span<const P> parts, int rowShift = 0, const BoardTitle* title = nullptr) {
   common::ScreenCanvas canvas;
   Draw(canvas, parts, rowShift);
+  if (title != nullptr) {
+    const int titleRow = title->scoreScreen ? kScoreTitleRow : kBulletinTitleRow;
+    canvas.Fill(titleRow, 6, titleRow, 73, OnGrey(kBlack));
+    canvas.Text(titleRow, 40 - static_cast<int>(title->text.size()) / 2, title->text, OnGrey(kBlack));
+    if (!title->note.empty()) canvas.Text(titleRow + 2, 40 - static_cast<int>(title->note.size()) / 2, title->note, OnGrey(kRed));
+    if (title->boardColumn) Draw(canvas, kBoardHeading, -(title->scoreScreen ? kScoreHeadingRow : kBulletinHeadingRow));
+  }
   return canvas;
 }
 
 }  // namespace
 
-std::string ScoresText(const StandingsTable& table) {
-  const common::ScreenCanvas canvas = Drawn(kScoreScreen);
+std::string ScoresText(const StandingsTable& table) { return ScoresText(LinesOf(table), nullptr); }
+
+std::string ScoresText(const BoardLines& lines, const BoardTitle* title) {
+  const common::ScreenCanvas canvas = Drawn(kScoreScreen, 0, title);
   std::string out = HeadInPieces(canvas, "\x1b[?7h\x1b[40m\x1b[2J", 1, 10);
-  out += StandingsRows(table, kAnsiRowFormat);
+  out += StandingsRows(lines, kAnsiRowFormat);
   unsigned char attribute = kAfterRow;
   return out + CanvasRows(canvas, 21, 23, attribute, true, false);
 }
 
-std::string AnsiBulletinText(const StandingsTable& table) {
-  std::string out = HeadInPieces(Drawn(kBulletin), "\x1b[40m\x1b[2J", 1, 13);
-  out += StandingsRows(table, kAnsiRowFormat);
+std::string AnsiBulletinText(const StandingsTable& table) { return AnsiBulletinText(LinesOf(table), nullptr); }
+
+std::string AnsiBulletinText(const BoardLines& lines, const BoardTitle* title) {
+  std::string out = HeadInPieces(Drawn(kBulletin, 0, title), "\x1b[40m\x1b[2J", 1, 13);
+  out += StandingsRows(lines, kAnsiRowFormat);
   unsigned char attribute = kAfterRow;
   out += CanvasRows(Drawn(kBulletin, kBulletinTailShift), 1, 3, attribute, true, false);
   return out + "\x1b[0m";
 }
 
-BulletinPicture BulletinCells(const StandingsTable& table) {
-  common::ScreenCanvas canvas = Drawn(kBulletin);
+BulletinPicture BulletinCells(const StandingsTable& table) { return BulletinCells(LinesOf(table), nullptr); }
+
+BulletinPicture BulletinCells(const BoardLines& lines, const BoardTitle* title) {
+  common::ScreenCanvas canvas = Drawn(kBulletin, 0, title);
   for (int place = 1; place <= 10; ++place) {
     const int row = kFirstStandingsRow + place - 1;
     canvas.Text(row, kPointerColumn, kPointer, OnGrey(kBlack));
-    canvas.Text(row, kStandingColumn, FormatRow("%49s", StandingLine(table, place)), OnGrey(kBlack));
+    canvas.Text(row, kStandingColumn, FormatRow("%49s", lines[static_cast<std::size_t>(place - 1)]), OnGrey(kBlack));
   }
   const common::ScreenCanvas tail = Drawn(kBulletin, kBulletinTailShift);
   BulletinPicture picture{};
@@ -100,9 +129,11 @@ BulletinPicture BulletinCells(const StandingsTable& table) {
   return picture;
 }
 
-std::string PlainBulletinText(const StandingsTable& table) {
-  std::string out = PlainRows(Drawn(kBulletin), 1, 13, true);
-  out += StandingsRows(table, kPlainRowFormat);
+std::string PlainBulletinText(const StandingsTable& table) { return PlainBulletinText(LinesOf(table), nullptr); }
+
+std::string PlainBulletinText(const BoardLines& lines, const BoardTitle* title) {
+  std::string out = PlainRows(Drawn(kBulletin, 0, title), 1, 13, true);
+  out += StandingsRows(lines, kPlainRowFormat);
   return out + PlainRows(Drawn(kBulletin, kBulletinTailShift), 1, 3, false);
 }
 

@@ -24,12 +24,16 @@ std::string MonthText(const std::tm& t) {
   return text;
 }
 
+}  // namespace
+
 std::string DateText(const std::tm& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                 t.tm_hour, t.tm_min, t.tm_sec);
   return text;
 }
+
+namespace {
 
 // A CP437 byte as HTML text: the markup characters as references, the rest in UTF-8.
 void AppendHtml(std::string& out, unsigned char byte) {
@@ -43,6 +47,12 @@ void AppendHtml(std::string& out, unsigned char byte) {
   }
   if (byte < 0x20 || byte == 0x7f) byte = '?';  // never a control character on the page
   cp437::AppendUtf8(out, byte);
+}
+
+std::string HtmlText(std::string_view cp437Text) {
+  std::string out;
+  for (const char c : cp437Text) AppendHtml(out, static_cast<unsigned char>(c));
+  return out;
 }
 
 std::string ClassOf(unsigned char attribute) {
@@ -66,6 +76,8 @@ std::string HtmlRow(const std::array<doorkit::Cell, kBulletinColumns>& row) {
   return out + "</span>\n";
 }
 
+}  // namespace
+
 std::string JsonString(std::string_view cp437Text) {
   std::string out = "\"";
   for (const char c : cp437::ToUtf8(cp437Text)) {
@@ -83,6 +95,8 @@ std::string JsonString(std::string_view cp437Text) {
   }
   return out + "\"";
 }
+
+namespace {
 
 // A place's money and name, as the table holds them: "%10lu" then the name in 30 columns.
 struct Standing {
@@ -103,19 +117,23 @@ std::optional<Standing> StandingAt(const StandingsTable& table, int place) {
 }  // namespace
 
 std::string HtmlBulletinText(const StandingsTable& table, const std::tm& written) {
+  return HtmlBulletinText(BulletinCells(table), "Cubeclimber: the top ten of " + MonthText(written), written);
+}
+
+std::string HtmlBulletinText(const BulletinPicture& picture, std::string_view pageTitle, const std::tm& written) {
   std::string out =
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
       "<meta name=\"viewport\" content=\"width=device-width\">\n"
-      "<title>Cubeclimber: the top ten of " + MonthText(written) + "</title>\n"
+      "<title>" + HtmlText(pageTitle) + "</title>\n"
       "<style>\n"
       "body { background: #000000; margin: 1em; font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", monospace; }\n"
       "pre { font-family: inherit; font-size: 16px; line-height: normal; margin: 0; }\n";
   for (std::size_t i = 0; i < kPalette.size(); ++i) out += ".f" + std::to_string(i) + " { color: " + std::string(kPalette[i]) + "; }\n";
   for (std::size_t i = 0; i < 8; ++i) out += ".b" + std::to_string(i) + " { background: " + std::string(kPalette[i]) + "; }\n";
   out += "</style>\n</head>\n<body>\n<pre>\n";
-  for (const auto& row : BulletinCells(table)) out += HtmlRow(row);
+  for (const auto& row : picture) out += HtmlRow(row);
   out += "</pre>\n<p class=\"f7\"><small>Written " + DateText(written) + "</small></p>\n</body>\n</html>\n";
   return out;
 }

@@ -114,6 +114,19 @@ TEST_F(LauncherTest, PassesEachValueLiterallyThenTheBbssOptions) {
   EXPECT_FALSE(std::filesystem::exists(dir / "it's a $dir" / "x"));
 }
 
+// Control characters from a damaged CBCFG.SAV become spaces, as in the batch file: no value
+// reaches the game with a line break or an escape in it.
+TEST_F(LauncherTest, WritesControlCharactersInValuesAsSpaces) {
+  EditorSettings s = Example();
+  s.configPath = "cube\x1b[2J.cfg";
+  s.bbsDir = "/bbs\r\ndel x";
+  s.node = "1\t";
+  s.lockedBps = "\x7f";
+  const std::string where = (dir / "it's a $dir").string();
+  EXPECT_EQ(Launch(s, ""), (std::vector<std::string>{where, "-C", where + "/cube [2J.cfg", "-D", "/bbs  del x", "-N",
+                                                     "1 ", "-B", " "}));
+}
+
 TEST_F(LauncherTest, LeavesOutEmptyOptionsAndKeepsAnAbsoluteConfigurationPath) {
   EditorSettings s;
   s.configPath = "/etc/cube/CUBECLMB.CFG";

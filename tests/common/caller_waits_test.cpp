@@ -4,6 +4,7 @@
 // reading never keeps the door from its time limit, its inactivity limit or its signals.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/resource.h>
@@ -88,6 +89,13 @@ class CallerLine {
     if (callerIn_ != callerOut_) ::close(callerIn_);
   }
   void TypeKey() { Type(" "); }
+  // Reads what the door sent, without waiting.
+  void Drain() {
+    char buffer[4096];
+    pollfd ready{callerIn_, POLLIN, 0};
+    while (::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) && ::read(callerIn_, buffer, sizeof buffer) > 0) {
+    }
+  }
   void Type(std::string_view text) { (void)::write(callerOut_, text.data(), text.size()); }
 
  private:
@@ -223,6 +231,37 @@ TEST_P(CallerWaitTest, ACallerWhoReadsNothingCannotKeepTheDoorFromItsLimitsOrSig
     const int errorlevel = door.Wait(20'000);
     EXPECT_EQ(errorlevel, c.errorlevel) << NameOf(GetParam()) << ", " << c.what;
     std::printf("%s, %s: the stalled door ended with %d after %.0f ms\n", NameOf(GetParam()), c.what, errorlevel,
+                door.ms());
+  }
+}
+
+// One screen, which the system's buffer (a socket's send queue, a pipe) takes whole, then keys
+// waited for while the caller types on: a caller who reads none of it is gone at the inactivity
+// limit, as when the line's own queue stays full; one who reads it stays to the time limit.
+TEST_P(CallerWaitTest, ACallerWhoTypesButReadsNoneOfAScreenIsGoneAtTheInactivityLimit) {
+  if (GetParam() == Transport::kPseudoTerminal) GTEST_SKIP() << "a pseudo-terminal does not tell what it holds";
+  struct Case {
+    const char* what;
+    bool reads;
+    int errorlevel;
+  };
+  for (const Case& c : {Case{"reads nothing", false, 1}, Case{"reads the screen", true, 3}}) {
+    CallerLine caller(GetParam());
+    DoorProcess door(caller, [] {
+      doorControl.inactivitySeconds = 1;
+      doorkit::StartSessionTime(3);
+      const std::string screen(6000, 'x');
+      DoorDisplay(screen.data(), static_cast<int>(screen.size()), false);
+      for (;;) DoorGetKey(true);
+    });
+    for (int i = 0; i < 100 && !door.Ended(); ++i) {
+      caller.TypeKey();
+      if (c.reads) caller.Drain();
+      ::usleep(100'000);
+    }
+    const int errorlevel = door.Wait(20'000);
+    EXPECT_EQ(errorlevel, c.errorlevel) << NameOf(GetParam()) << ", " << c.what << " (3: the time limit ended it)";
+    std::printf("%s, caller who %s: the door ended with %d after %.0f ms\n", NameOf(GetParam()), c.what, errorlevel,
                 door.ms());
   }
 }

@@ -1,6 +1,7 @@
 #include "common/shared_file.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,14 +250,51 @@ TEST_F(SharedFileTest, OpenOutcomesByMode) {
   }
 }
 
-TEST_F(SharedFileTest, RefusesWhatIsNotAPlainFile) {
-  fs::create_directory(Path("bulletins"));
-  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
-  for (const char* name : {"bulletins", "pipe"}) {
-    for (const char* mode : {"rb", "r+b", "wt"}) {
+// What can be planted at a file's name: a directory, a FIFO (whose open would wait for a peer
+// for good), a link to a file elsewhere, a link to nothing, and a copy of the null device where
+// the test may make one.
+class PlantedNames {
+ public:
+  explicit PlantedNames(const fs::path& dir) : dir_(dir) {
+    fs::create_directory(dir / "elsewhere");
+    std::ofstream(dir / "elsewhere" / "target", std::ios::binary) << "not the door's";
+    fs::create_directory(dir / "directory");
+    EXPECT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "elsewhere" / "target", dir / "link");
+    fs::create_symlink(dir / "elsewhere" / "nothing", dir / "dangling");
+    names_ = {{"directory", "a directory"}, {"fifo", "a FIFO"}, {"link", "a symbolic link"}, {"dangling", "a symbolic link"}};
+    if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) names_.push_back({"null", "a device"});
+  }
+  struct Planted {
+    const char* name;
+    const char* kind;
+  };
+  const std::vector<Planted>& names() const { return names_; }
+  // Nothing was written through a link, and nothing made where one leads.
+  void ExpectUntouched() const {
+    std::ifstream in(dir_ / "elsewhere" / "target", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the door's");
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere" / "nothing"));
+    for (const Planted& planted : names_) EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(dir_ / planted.name)));
+  }
+
+ private:
+  fs::path dir_;
+  std::vector<Planted> names_;
+};
+
+TEST_F(SharedFileTest, RefusesWhatIsNotAPlainFileAtOnceNamingItNeverFollowingALink) {
+  const PlantedNames planted(dir_);
+  for (const auto& [name, kind] : planted.names()) {
+    for (const char* mode : {"rb", "r+b", "wt", "ab", "w+b"}) {
       EXPECT_EQ(OpenWithRetry(Path(name), mode).error, OpenError::kOther) << name << " " << mode;
+      EXPECT_NE(FileFailureReport(name).find(std::string(name) + " in " + dir_.string() +
+                                             " cannot be opened: it is " + kind),
+                std::string::npos)
+          << FileFailureReport(name);
     }
   }
+  planted.ExpectUntouched();
 }
 
 TEST_F(SharedFileTest, NewFilesTakeMode0666LessTheUmask) {
@@ -304,14 +342,22 @@ TEST_F(SharedFileTest, AFileReplacedWholeTakesTheOldOnesSpellingAndLeavesNoPriva
 }
 
 TEST_F(SharedFileTest, AFileThatCannotBeReplacedStaysAsItWasAndTheReasonIsKept) {
-  fs::create_directory(Path("month.scn"));  // a directory where the file should be
-  EXPECT_FALSE(ReplaceFileWhole(Path("month.scn"), "screen", LineEnds::kCrLf));
-  EXPECT_TRUE(fs::is_directory(Path("month.scn")));
-  EXPECT_EQ(Names(), std::vector<std::string>{"month.scn"});
-  const std::string report = FileFailureReport("MONTH.SCN");
-  EXPECT_NE(report.find("month.scn in " + dir_.string() + " cannot be renamed: Is a directory"), std::string::npos)
-      << report;
+  const PlantedNames planted(dir_);
+  for (const auto& [name, kind] : planted.names()) {
+    EXPECT_FALSE(ReplaceFileWhole(Path(name), "screen", LineEnds::kCrLf)) << name;
+    const std::string report = FileFailureReport(name);
+    EXPECT_NE(report.find(std::string(name) + " in " + dir_.string() + " cannot be replaced: it is " + kind),
+              std::string::npos)
+        << report;
+  }
+  planted.ExpectUntouched();
+  EXPECT_TRUE(fs::is_directory(Path("directory")));
+  EXPECT_EQ(Names().size(), planted.names().size() + 1);  // no private name left behind
   EXPECT_EQ(FileFailureReport("CB-USER.DAT"), "File error: CB-USER.DAT");  // noted for another file
+
+  fs::create_directory(Path("month.scn"));  // a directory the rename itself refuses, too
+  EXPECT_FALSE(ReplaceFileWhole(Path("month.scn"), "screen", LineEnds::kCrLf));
+  EXPECT_NE(FileFailureReport("MONTH.SCN").find("cannot be replaced: it is a directory"), std::string::npos);
 }
 
 TEST_F(SharedFileTest, AnOpenThatWaitedForAFileReplacedWholeOpensTheNewOne) {

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "doorkit/door.h"
+#include "doorkit/kit_internal.h"
+#include "support/scratch_directory.h"
+
 namespace config {
 namespace {
 
@@ -46,6 +54,48 @@ TEST(ReadGameKeyword, TakesTheBulletinPathsWhole) {
   EXPECT_TRUE(gameSettings.ansiBulletin.empty());
   ReadGameKeyword("ASCIIBULLETIN", std::string(100, 'p').c_str());
   EXPECT_EQ(gameSettings.asciiBulletin, std::string(79, 'p'));
+}
+
+// The configuration file as the door reads it: a GamesPerDay that turns every caller away, or
+// reads other than it is written, is warned about with the file, line and keyword; the value
+// is read as always.
+TEST(ReadGameKeyword, AGamesPerDayReadOtherThanWrittenIsWarnedAbout) {
+  struct Case {
+    std::string value;
+    int16_t read;
+    std::string warning;  // after "GamesPerDay in cubeclmb.cfg line 2: "; empty: none
+  };
+  const std::vector<Case> cases = {
+      {"lots", 0, "'lots' is no number; read as 0, so every caller is turned away"},
+      {"= 5", 0, "'= 5' is no number; read as 0, so every caller is turned away"},
+      {"", 0, "no value; read as 0, so every caller is turned away"},
+      {"0", 0, "'0' gives no games, so every caller is turned away"},
+      {"-3", -3, "'-3' is negative; read as -3, so every caller is turned away"},
+      {"70000", 4464, "'70000' is out of range; read as 4464"},
+      {"5 games", 5, "'5 games' has more than a number; read as 5"},
+      {"5", 5, ""},
+  };
+  testing_support::ScratchWorkingDirectory scratch("games-per-day");
+  for (const Case& c : cases) {
+    doorControl = DoorControl();
+    doorControl.configFileName = "cubeclmb.cfg";
+    doorControl.configReader = DoorReadConfig;
+    doorControl.configKeywordHook = ReadGameKeyword;
+    doorControl.programKeywords = kGameKeywords;
+    gameSettings = GameSettings{};
+    std::ofstream("cubeclmb.cfg", std::ios::binary) << "; Cubeclimber\r\nGamesPerDay " << c.value << "\r\n";
+    testing::internal::CaptureStderr();
+    DoorReadConfig();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gameSettings.gamesPerDay, c.read) << c.value;
+    const std::vector<std::string>& warnings = doorkit::Kit().session.setupWarnings;
+    if (c.warning.empty()) {
+      EXPECT_TRUE(warnings.empty()) << c.value << ": " << warnings.front();
+    } else {
+      EXPECT_EQ(warnings, std::vector<std::string>{"GamesPerDay in cubeclmb.cfg line 2: " + c.warning}) << c.value;
+    }
+  }
+  doorControl = DoorControl();
 }
 
 }  // namespace

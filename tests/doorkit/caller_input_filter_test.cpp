@@ -34,6 +34,8 @@ TEST(CallerInputFilter, TakesOutQueryRepliesAndLeavesKeys) {
       {"\x1b[?1;2c", ""},                  // device attributes
       {"\x1b[=67;84;101;114;109;1.15c", ""},
       {"\x1b[>0;276;0c", ""},
+      {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", ""},  // xterm's, and a console's of today
+      {"\x1b[?61;6;7;14;21;22;23;24;28;32;42c", ""},
       {"\x7f", "\b"},                      // DEL is Backspace
       {std::string("a\0b", 3), "ab"},      // NUL is nothing
       {"\x1b[A", "\x1b[A"},                // an arrow key stays what the caller sent

@@ -118,6 +118,19 @@ TEST_F(CommandLineTest, HelpListsTheOptionsAndEndsWithErrorlevelOne) {
   }
 }
 
+TEST_F(CommandLineTest, TheLongHelpAndVersionOptionsEndWithErrorlevelZero) {
+  doorControl.programName = "Cubeclimber";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Parse({"--help"}), 0);
+  const std::string help = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(help.rfind("AVALIABLE COMMAND LINE OPTIONS", 0), 0u) << help;
+  EXPECT_NE(help.find("  --version"), std::string::npos) << help;
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Parse({"-L", "--VERSION"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cubeclimber " CUBE_VERSION "\n");
+}
+
 TEST_F(CommandLineTest, TheConsoleOptionAttachesToTheNodesDoorOrSaysThatNoneRuns) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Parse({"-CONSOLE", "7"}), 1);

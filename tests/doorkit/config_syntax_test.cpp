@@ -67,7 +67,10 @@ TEST(ConfigSyntax, KitNumbersSkipWhatIsNoDigit) {
 TEST(KitKeywords, TheKitsKeywordsSetItsSettingsAndTheLastLineWins) {
   doorkit::config::KitSettings s;
   const auto apply = [&s](std::string keyword, std::string value) {
-    return doorkit::config::ApplyKitKeyword(s, {std::move(keyword), std::move(value)});
+    doorkit::config::KeywordLine line;
+    line.keyword = std::move(keyword);
+    line.value = std::move(value);
+    return doorkit::config::ApplyKitKeyword(s, line);
   };
   EXPECT_TRUE(apply("MAXIMUMDOORTIME", "60"));
   EXPECT_TRUE(apply("MAXIMUMDOORTIME", "45"));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "doorkit/dropfile/drop_file.h"
@@ -87,6 +88,35 @@ TEST(DropFiles, EverySampleWrittenByABbsPackageGivesTheSameCaller) {
     ++read;
   }
   EXPECT_EQ(read, static_cast<int>(kWritten.size()));
+}
+
+// A drop file renamed (a BBS's own name for it, a sysop's copy) is known by its contents.
+TEST(DropFiles, EachFormatIsKnownByItsContentsAndOtherTextByNone) {
+  for (const auto& entry : fs::recursive_directory_iterator(DataDir() / "written")) {
+    if (!entry.is_regular_file()) continue;
+    const auto format = doorkit::dropfile::FormatOfFileName(entry.path().filename().string());
+    EXPECT_EQ(doorkit::dropfile::FormatOfContents(ReadAll(entry.path())), format) << entry.path();
+  }
+  std::string exitinfo(2363, '\0');
+  exitinfo[0] = '\x80';
+  struct Case {
+    std::string bytes;
+    std::optional<DropFormat> format;
+  };
+  const Case cases[] = {
+      {"Dice Den\nSam Sysop\n4\n3\n-1\n115200\nJane Public\nDice Roller\nSpringfield, IL\n30\n2700\nANSI\n"
+       "CP437\n80\n25\n17\n2026-12-22 12:00\n192.0.2.1\nBBS 1.0\n",
+       DropFormat::kBbsdev},
+      {"7\nJane Public\nx\nx\n38400\n1\n45\nx\nx\nTRUE\n30\n", DropFormat::kSfdoors},
+      {exitinfo, DropFormat::kExitinfo},
+      {std::string(903, '\0'), DropFormat::kExitinfo},
+      {std::string(500, '\0'), std::nullopt},
+      {"; Cubeclimber\r\nGamesPerDay 5\r\nANSIBulletin top.ans\r\n", std::nullopt},
+      {"2\n5\n38400\n", std::nullopt},  // DOOR32.SYS cut short
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(doorkit::dropfile::FormatOfContents(c.bytes), c.format) << c.bytes.substr(0, 20);
 }
 
 TEST(DropFiles, DamagedFilesAreRefusedWithTheReason) {

@@ -17,12 +17,6 @@ using namespace std::string_literals;
 
 class KeyInput : public testing_support::DoorFixture {
  protected:
-  FakeConsole& AttachConsole(bool utf8 = false) {
-    auto owned = std::make_unique<FakeConsole>(*clock, utf8);
-    FakeConsole& console = *owned;
-    doorkit::InstallConsole(std::move(owned));
-    return console;
-  }
   // The characters DoorGetKey returns until the line drops, with the side of each.
   std::string KeysUntilHangUp(std::string* sides = nullptr) {
     std::string keys;

@@ -16,6 +16,11 @@
 #include "support/scratch_directory.h"
 #include "support/fake_console.h"
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,12 +69,6 @@ class SessionTest : public testing_support::DoorFixture {
       DoorParseCommandLine(static_cast<int>(argv.size()), argv.data());
       DoorInit();
     });
-  }
-  FakeConsole& AttachConsole() {
-    auto owned = std::make_unique<FakeConsole>(*clock);
-    FakeConsole& console = *owned;
-    doorkit::InstallConsole(std::move(owned));
-    return console;
   }
   // Waits for keys until the session ends; the errorlevel.
   int WaitForEver() {
@@ -393,7 +392,6 @@ TEST_F(SessionTest, AnOptionWithoutItsValueOrWithNoNumberForOneEndsTheDoorWithEr
       {{"-N"}, "Missing parameter for option: -N"},
       {{"/Config"}, "Missing parameter for option: /Config"},
       {{"-USERNAME"}, "Missing parameter for option: -USERNAME"},
-      {{"-D", "-L"}, "Missing parameter for option: -D"},
       {{"-TIMELEFT"}, "Missing parameter for option: -TIMELEFT"},
       {{"-TIMELEFT", "abc"}, "Not a number for option -TIMELEFT: abc"},
       {{"-TIMELEFT", "%T"}, "Not a number for option -TIMELEFT: %T"},
@@ -576,6 +574,195 @@ TEST_F(SessionTest, TheFileThatBbsdevDrpNamesIsReadWithItsEncodingAndScreenSize)
   for (const char* shown : {"UTF-8 (drop file)", "Screen:        80 x 24, smaller than the door's 80 x 25", "node4.drp",
                             "Time left:     45 min"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+// The set-up mistakes a sysop makes are read as always and said: in the log, on standard error
+// (not a terminal here) and in the report of -DIAGNOSE, each with the file, line and keyword.
+TEST_F(SessionTest, ConfigurationValuesReadOtherThanWrittenAreWarnedAboutWithFileLineAndKeyword) {
+  Write("door.cfg",
+        "; a comment\r\nInactivityTimeOut soon\r\nMaximumDoorTime -30\r\nNode 5000\r\nGamesPrDay 5\r\n"
+        "ChatUserColour pink\r\nLocalMode no\r\nSysopName Sam\r\n");
+  doorControl.programKeywords = {"GAMESPERDAY"};
+  doorControl.disableFlags = kDoorDisableNamePrompt;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Start({}), -1);
+  const std::string error = testing::internal::GetCapturedStderr();
+  const std::string warnings[] = {
+      "InactivityTimeOut in door.cfg line 2: 'soon' is no number; read as 0, so no inactivity limit applies",
+      "MaximumDoorTime in door.cfg line 3: '-30' is negative; read as 30",
+      "Node in door.cfg line 4: '5000' is out of range (1 to 999); read as 999",
+      "GamesPrDay in door.cfg line 5: no such keyword; the line is ignored",
+      "ChatUserColour in door.cfg line 6: 'pink' is no colour; the default is kept",
+      "LocalMode in door.cfg line 7: takes no value; 'no' is ignored, so the door runs in local mode",
+  };
+  for (const std::string& warning : warnings) {
+    EXPECT_NE(error.find("Cubeclimber: warning: " + warning + "\n"), std::string::npos) << warning << "\n" << error;
+    EXPECT_NE(Log().find("Warning: " + warning), std::string::npos) << warning;
+  }
+  EXPECT_EQ(error.find("SysopName"), std::string::npos) << error;
+  // Today's reading is kept.
+  EXPECT_EQ(doorControl.inactivitySeconds, 0);
+  EXPECT_EQ(doorControl.node, 999);
+  EXPECT_TRUE(doorControl.localMode);
+
+  TearDown();
+  SetUp();
+  Write("door.cfg", "InactivityTimeOut soon\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Start({"-DIAGNOSE", "-USERNAME", "Jane", "-SOKET", "5", "-L", "stray"}), 0);
+  const std::string report = testing::internal::GetCapturedStdout();
+  for (const char* shown : {"Caller:        Jane, ","Warning:       InactivityTimeOut in door.cfg line 1: 'soon' is no number",
+                            "Warning:       Unknown option on the command line, ignored: -SOKET 5\n",
+                            "Warning:       A word on the command line that belongs to no option, ignored: stray\n",
+                            "Time limits:   MaximumDoorTime none, -MAXTIME none", "Web files:     none, none"})
+    EXPECT_NE(report.find(shown), std::string::npos) << shown << "\n" << report;
+}
+
+// CCB<node>.BAT as CBCFG writes it with an empty rate and port: "-B  -P COM".
+TEST_F(SessionTest, AnOptionFollowedByAnotherTakesNoValueAndComWithoutANumberIsNoPort) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {{"-N", "1", "-B", "-P", "COM", "-L"}, "Option -B has no value (-P follows it); ignored"},
+      {{"-D", "-L"}, "Option -D has no value (-L follows it); ignored"},
+      {{"-L", "-P", "com"}, ""},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    doorControl.disableFlags = kDoorDisableNamePrompt;
+    ASSERT_EQ(Start(c.words), -1) << c.words[0];
+    const auto& options = doorkit::Kit().session.options;
+    EXPECT_FALSE(options.baudRate);
+    EXPECT_FALSE(options.comPort);
+    EXPECT_FALSE(options.dropPath);
+    if (!c.warning.empty()) {
+      EXPECT_NE(Log().find("Warning: " + c.warning), std::string::npos) << Log();
+    }
+  }
+}
+
+TEST_F(SessionTest, TheSocketOptionOnADescriptorThatIsNoOpenSocketEndsTheDoorNamingIt) {
+  std::vector<std::pair<int, std::string>> cases = {{987, "is not open"}};
+#ifndef _WIN32
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  cases.emplace_back(pipeEnds[0], "is not a socket");
+#endif
+  for (const auto& [descriptor, why] : cases) {
+    TearDown();
+    SetUp();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Start({"-SOCKET", std::to_string(descriptor), "-USERNAME", "Jane"}), 1);
+    const std::string error = testing::internal::GetCapturedStderr();
+    const std::string named = "Option -SOCKET " + std::to_string(descriptor) + ": ";
+    EXPECT_NE(error.find(named), std::string::npos) << error;
+#ifndef _WIN32
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+#endif
+    EXPECT_NE(Log().find(named), std::string::npos);
+  }
+#ifndef _WIN32
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+#endif
+}
+
+#ifndef _WIN32
+// A BBS that runs the door on a pseudo-terminal may write DOOR32.SYS comm type 0 with its own
+// live connection on line 2: reading that beside the BBS would split the caller's keys.
+TEST_F(SessionTest, OnlyCommTypesOneAndTwoOfDoor32HandOverTheirHandle) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const std::string handle = std::to_string(ends[0]);
+  struct Case {
+    std::string commType;
+    std::vector<std::string> words;
+    std::string transport;
+  };
+  const std::vector<Case> cases = {
+      {"0", {}, "standard input and output"},
+      {"2", {}, "socket " + handle + " (telnet)"},
+      {"0", {"-SOCKET", handle}, "socket " + handle + " (telnet)"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Write("DOOR32.SYS", c.commType + "\n" + handle + "\n38400\nEnvy\n7\nJane Public\nJane\n10\n30\n1\n1\n");
+    std::vector<std::string> words = {"-D", "DOOR32.SYS", "-DIAGNOSE"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Start(words), 0);
+    const std::string report = testing::internal::GetCapturedStdout();
+    EXPECT_NE(report.find("Transport:     " + c.transport + "\n"), std::string::npos) << c.commType << "\n" << report;
+    EXPECT_NE(report.find("Caller:        Jane Public"), std::string::npos);
+  }
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+#endif
+
+TEST_F(SessionTest, TheDiagnosticReportShowsTheDropFilesNamesAsText) {
+  Write("DOOR32.SYS", "2\n-1\n38400\nDen\n7\nJane\x1b[2J\nJ\x1b[5m\n10\n30\n1\n1\n");
+  Write("door.cfg", "SysopName Sam\x1b[31m\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Start({"-D", "DOOR32.SYS", "-DIAGNOSE"}), 0);
+  const std::string report = testing::internal::GetCapturedStdout();
+  EXPECT_NE(report.find("Caller:        Jane?[2J (handle J?[5m)"), std::string::npos) << report;
+  EXPECT_NE(report.find("Sam?[31m"), std::string::npos) << report;
+  EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
+}
+
+TEST_F(SessionTest, EveryEndOfTheDoorNamesTheCallerInTheLog) {
+  doorControl.disableFlags = kDoorDisableNamePrompt;
+  ASSERT_EQ(Start({"-L", "-USERNAME", "Jane", "Public"}), -1);
+  EXPECT_EQ(RunSession([] { DoorExit(0, false); }), 0);
+  EXPECT_NE(Log().find("Door ended with errorlevel 0, caller Jane Public\n"), std::string::npos) << Log();
+}
+
+// A working folder the door cannot write fails at the start with the folder and the reason,
+// before the title; -DIAGNOSE says which step failed. A removed folder fails for every user.
+TEST_F(SessionTest, AWorkingFolderTheDoorCannotWriteEndsTheStartAndIsReportedByTheDiagnosis) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a working folder from being removed";
+#endif
+  const fs::path gone = dir_ / "gone";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Start({"-L", "-USERNAME", "Jane"}), 1);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("Cubeclimber: The working folder "), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot be used: cannot make a file there: "), std::string::npos) << error;
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Start({"-L", "-USERNAME", "Jane", "-DIAGNOSE"}), 1);
+  const std::string report = testing::internal::GetCapturedStdout();
+  EXPECT_NE(report.find("(cannot make a file there: "), std::string::npos) << report;
+  EXPECT_NE(report.find("Log file:      DOOR.LOG (cannot be made: cannot make a file there: "), std::string::npos) << report;
+  fs::current_path(dir_);
+}
+
+TEST_F(SessionTest, ARenamedDropFileIsReadByItsContentsAndOneThatFitsNoFormatSaysWhatWasTried) {
+  fs::copy_file(CUBE_TEST_DATA_DIR "/dropfiles/written/enigma-bbs/node3/door32.sys", dir_ / "node3.drop");
+  ASSERT_EQ(Start({"-D", "node3.drop"}), -1);
+  EXPECT_EQ(doorControl.callerName, "Jane Q. Public");
+  EXPECT_NE(Log().find("The drop file node3.drop is read as DOOR32.SYS, which its contents show"), std::string::npos)
+      << Log();
+
+  TearDown();
+  SetUp();
+  Write("caller.txt", "Jane Public\nSpringfield\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Start({"-D", "caller.txt"}), 1);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("The drop file caller.txt has a name that no drop-file format has, and its contents fit none "
+                       "of BBSDEV.DRP, DOOR.SYS, DORINFOn.DEF, DOOR32.SYS"),
+            std::string::npos)
+      << error;
 }
 
 }  // namespace

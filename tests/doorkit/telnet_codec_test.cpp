@@ -23,6 +23,11 @@ constexpr char TTYPE = 24;
 constexpr char NAWS = 31;
 
 std::string S(std::initializer_list<char> bytes) { return std::string(bytes); }
+std::string Times(int count, const std::string& bytes) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += bytes;
+  return out;
+}
 
 struct Decoded {
   std::string data;
@@ -57,8 +62,9 @@ TEST(TelnetCodec, StripsCommandsAndFoldsLineEnds) {
       {"CR, then NUL in the next read", {"a\r", S({0, 'b'})}, "a\rb"},
       {"CR CR LF", {"\r\r\n"}, "\r\r"},
       {"a lone LF stays", {"\n"}, "\n"},
-      {"a sub-negotiation that never ends gives up", {S({IAC, SB, TTYPE}) + std::string(600, 'x') + "ok"},
-       std::string(88, 'x') + "ok"},
+      // Past its cap a sub-negotiation is dropped up to its end, however long, never taken as keys.
+      {"a sub-negotiation past its cap", {S({IAC, SB, TTYPE}) + std::string(600, 'x') + S({IAC, SE}) + "ok"}, "ok"},
+      {"four megabytes of one", {S({IAC, SB, TTYPE}), std::string(4 << 20, 'x'), S({IAC, IAC, 'y', IAC, SE, 'k'})}, "k"},
   };
   for (const auto& c : cases) {
     TelnetCodec codec;
@@ -83,6 +89,10 @@ TEST(TelnetCodec, AnswersTheCallersRequestsOnce) {
       {S({IAC, DONT, ECHO}), ""},  // never agreed: nothing to take back
       {S({IAC, WONT, SGA}), ""},
       {S({IAC, DO, ECHO, IAC, DO, ECHO}), S({IAC, WILL, ECHO})},  // agreed already: no loop
+      // Refused already: asking again changes nothing, and draws no answer.
+      {Times(350'000, S({IAC, DO, TTYPE})), S({IAC, WONT, TTYPE})},
+      {Times(3, S({IAC, WILL, NAWS})), S({IAC, DONT, NAWS})},
+      {S({IAC, WILL, ECHO, IAC, WONT, ECHO, IAC, WILL, ECHO}), S({IAC, DONT, ECHO})},
       {S({IAC, DO, ECHO, IAC, DONT, ECHO}), S({IAC, WILL, ECHO, IAC, WONT, ECHO})},
       {S({IAC, WILL, SGA, IAC, WONT, SGA}), S({IAC, DO, SGA, IAC, DONT, SGA})},
   };
@@ -96,7 +106,7 @@ TEST(TelnetCodec, AnswersTheCallersRequestsOnce) {
 
 TEST(TelnetCodec, AsTheServerEndAsksForCharacterModeAndTakesTheAnswersWithoutLooping) {
   const std::string asked =
-      S({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, SGA, IAC, DO, BINARY, IAC, DO, NAWS});
+      S({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, SGA, IAC, DO, BINARY, IAC, DO, NAWS, IAC, DO, TTYPE});
   struct Case {
     const char* name;
     std::string answers;
@@ -136,6 +146,8 @@ TEST(TelnetCodec, TheServerEndLearnsTheCallersWindow) {
       {"resized", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE, IAC, SB, NAWS, 0, 120, 0, 40, IAC, SE}),
        WindowSize{120, 40}},
       {"too short", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, IAC, SE}), std::nullopt},
+      {"too long", true, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 24}) + std::string(600, 0) + S({IAC, SE}),
+       std::nullopt},
       {"refused", true, S({IAC, WONT, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE}), std::nullopt},
       {"not asked for", false, S({IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 24, IAC, SE}), std::nullopt},
   };
@@ -151,6 +163,39 @@ TEST(TelnetCodec, TheServerEndLearnsTheCallersWindow) {
       EXPECT_EQ(window->columns, c.window->columns) << c.name;
       EXPECT_EQ(window->rows, c.window->rows) << c.name;
     }
+  }
+}
+
+TEST(TelnetCodec, TheServerEndAsksForTheTerminalTypeOnceTheClientAgreesAndKeepsIt) {
+  const std::string send = S({IAC, SB, TTYPE, 1, IAC, SE});
+  const std::string is = S({IAC, SB, TTYPE, 0, 'x', 't', 'e', 'r', 'm', IAC, SE});
+  struct Case {
+    const char* name;
+    bool serving;
+    std::vector<std::string> reads;
+    std::string replies;
+    std::string type;
+  };
+  const std::string longName(60, 'A');
+  const Case cases[] = {
+      {"agrees, then names it", true, {S({IAC, WILL, TTYPE}), is}, send, "xterm"},
+      {"split across reads", true, {S({IAC, WILL}), S({TTYPE, IAC, SB, TTYPE, 0, 'x', 't'}), S({'e', 'r', 'm', IAC}), S({SE})},
+       send, "xterm"},
+      {"refuses", true, {S({IAC, WONT, TTYPE}), is}, "", ""},
+      {"not asked for", false, {S({IAC, WILL, TTYPE}), is}, S({IAC, DONT, TTYPE}), ""},
+      {"control characters dropped", true,
+       {S({IAC, WILL, TTYPE}), S({IAC, SB, TTYPE, 0, 'v', '\x1b', 't', '\n', '1', '0', '0', IAC, SE})}, send, "vt100"},
+      {"a name too long is cut", true, {S({IAC, WILL, TTYPE}), S({IAC, SB, TTYPE, 0}) + longName + S({IAC, SE})}, send,
+       std::string(40, 'A')},
+  };
+  for (const auto& c : cases) {
+    TelnetCodec codec;
+    std::string requests;
+    if (c.serving) codec.StartServing(requests);
+    const Decoded out = Decode(codec, c.reads);
+    EXPECT_EQ(out.data, "") << c.name;
+    EXPECT_EQ(out.replies, c.replies) << c.name;
+    EXPECT_EQ(codec.CallerTerminalType(), c.type) << c.name;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -515,8 +516,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"TerminateInAWait", SIGTERM, When::kInAWait, 1, "Ended by a termination signal"},
                     Ending{"HangUpInOutput", SIGHUP, When::kInOutput, 1, "Carrier lost: hang-up"},
                     Ending{"TerminateBeforeOutput", SIGTERM, When::kBeforeOutput, 1, "Ended by a termination signal"},
+                    // Every other signal that ends a process by default, sent by another process.
+                    Ending{"UserSignal1", SIGUSR1, When::kInAWait, 1, "Ended by a termination signal"},
+                    Ending{"UserSignal2", SIGUSR2, When::kInAWait, 1, "Ended by a termination signal"},
+                    Ending{"Alarm", SIGALRM, When::kInAWait, 1, "Ended by a termination signal"},
+                    Ending{"BrokenPipeSent", SIGPIPE, When::kInAWait, 1, "Ended by a termination signal"},
+                    Ending{"CpuLimit", SIGXCPU, When::kInOutput, 1, "Ended by a termination signal"},
+                    Ending{"FileSizeLimitSent", SIGXFSZ, When::kInAWait, 1, "Ended by a termination signal"},
+                    Ending{"RealTime", SIGRTMIN + 1, When::kInAWait, 1, "Ended by a termination signal"},
                     Ending{"FatalSignal", SIGQUIT, When::kInAWait, 128 + SIGQUIT, ""}),
     [](const testing::TestParamInfo<Ending>& param) { return std::string(param.param.name); });
+
+// A write past the file size limit fails with EFBIG for the writer to report; the signal the
+// kernel sends with it neither ends the door nor asks it to end.
+TEST(FileSizeLimit, AWritePastItFailsAndTheDoorGoesOn) {
+  char path[] = "/tmp/cube-fsize-XXXXXX";
+  const int file = ::mkstemp(path);
+  ASSERT_GE(file, 0);
+  EXPECT_EQ(ExitStatusOfChild([file] {
+              doorkit::InstallSessionSignals();
+              const rlimit limit{100, 100};
+              ::setrlimit(RLIMIT_FSIZE, &limit);
+              const std::string bytes(200, 'x');
+              if (::write(file, bytes.data(), bytes.size()) != 100) std::_Exit(2);
+              if (::write(file, bytes.data(), bytes.size()) != -1 || errno != EFBIG) std::_Exit(3);
+              if (doorkit::PendingEndRequest() != doorkit::EndRequest::kNone) std::_Exit(4);
+            }),
+            0);
+  ::close(file);
+  ::unlink(path);
+}
 
 TEST(EndOfInput, EndsTheDoorWithErrorlevelOne) {
   Wire wire = Wire::Pipes();

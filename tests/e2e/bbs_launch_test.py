@@ -199,7 +199,14 @@ class TelnetServer(Scratch):
             screen.pump(0.3)
         self.assertEqual(wait_exit(door), 0)
         screen.wait_for("closed by foreign host", True)
+        # The door left the terminal clean: telnet's farewell has a row of its own, in plain colours.
+        display = screen.terminal.display
+        row = next(y for y, text in enumerate(display) if "closed by foreign host" in text)
+        self.assertTrue(display[row].startswith("Connection closed"), "\n".join(display))
+        self.assertEqual({(c.fg, c.bg) for c in screen.terminal.buffer[row].values() if c.data != " "},
+                         {("default", "default")})
         self.assertIn("(telnet server)", self.log())
+        self.assertIn("terminal type ANSI", self.log())  # the client named its terminal
         self.assertIn("The caller's window is 80 x 25", self.log())  # told by the client
 
 

@@ -61,9 +61,11 @@ class Door:
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         self.screen = BbsScreen(COLUMNS, ROWS)
         self.stream = pyte.Stream(self.screen)
+        self.encoding = encoding
         self.decoder = codecs.getincrementaldecoder(encoding)(errors="replace")
         self.status = None
         self.received = 0
+        self.raw = b""
 
     def pump(self, timeout):
         """Feeds what the door sends within `timeout` seconds to the emulator; False at its end."""
@@ -77,8 +79,13 @@ class Door:
         if not data:
             return False
         self.received += len(data)
-        self.stream.feed(self.decoder.decode(data))
+        self.feed(data)
         return True
+
+    def feed(self, data):
+        """The door's bytes to the emulator; all of them are kept too."""
+        self.raw += data
+        self.stream.feed(self.decoder.decode(data))
 
     def row(self, number):
         return self.screen.display[number - 1]
@@ -129,6 +136,27 @@ class Door:
                     break
                 self.pump(0.1)
         os.close(self.fd)
+
+
+def clean_end_problem(door):
+    """What is wrong with the terminal as the door left it for the BBS's next text or a shell
+    prompt (None when nothing is): plain colours, the cursor at the start of the row below the
+    last one drawn, or on the last row after a line end there. The spaces that answered the last
+    screens and came after the door's end (echoed by the terminal, back in its own mode) are not
+    the door's."""
+    screen = BbsScreen(COLUMNS, ROWS)
+    pyte.Stream(screen).feed(door.raw.rstrip(b" ").decode(door.encoding, errors="replace"))
+
+    def drawn(y):
+        return any(c.data != " " or c.bg not in ("default", "black") for c in screen.buffer[y].values())
+    rows = [y for y in range(screen.lines) if drawn(y)]
+    want = min(rows[-1] + 1 if rows else 0, screen.lines - 1)
+    attrs = screen.cursor.attrs
+    if (attrs.fg, attrs.bg, attrs.bold, attrs.reverse) != ("default", "default", False, False):
+        return "colours left set: %r" % (attrs,)
+    if (screen.cursor.y, screen.cursor.x) != (want, 0):
+        return "cursor left at row %d, column %d, not %d, 1" % (screen.cursor.y + 1, screen.cursor.x + 1, want + 1)
+    return None
 
 
 def field_value(door, row):
@@ -226,6 +254,9 @@ def play(door, mode, scratch, caller):
     code = door.finish(b" ")
     if code != 0:
         raise Failure("exit code %d" % code)
+    problem = clean_end_problem(door)
+    if problem:
+        raise Failure("the terminal is not left clean: %s\n%s" % (problem, "\n".join(door.screen.display)))
     # The score board, the last screen shown, lists the caller once the month holds money.
     if total > 0 and not any(caller in r for r in door.screen.display):
         raise Failure("the caller is not on the final screen:\n%s" % "\n".join(door.screen.display))

@@ -222,12 +222,14 @@ TEST_P(BoxTest, DrawnAndTakenAway) {
   EXPECT_EQ(bool(same), c.restored) << same.message();
 
   // Without a key the session ends inside the box's wait, so the box stays to be read.
+  // The caller's cursor is left below the board, in plain colours.
   common::ShowScreen(std::nullopt, game::BoardScreen(), std::nullopt);
   EXPECT_EQ(RunSession([&] { game::PopupBox(c.box); }), 1);
   const doorkit::Screen shown = CallerScreen();
   ExpectBox(shown, c.width, c.column, c.lead, c.line2, c.line3);
-  EXPECT_EQ(shown.cursorRow, 23);
-  EXPECT_EQ(shown.cursorColumn, 80);
+  EXPECT_EQ(shown.cursorRow, 24);
+  EXPECT_EQ(shown.cursorColumn, 1);
+  EXPECT_EQ(shown.attribute, 0x07);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxTest, ::testing::ValuesIn(kBoxes));

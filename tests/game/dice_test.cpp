@@ -32,15 +32,52 @@ TEST(DiceTest, DieIsTheDrawModuloSixPlusOne) {
   for (int expected : {2, 1, 2, 4, 3}) EXPECT_EQ(dice.Roll(), expected);
 }
 
-class DiceClockTest : public testing_support::DoorFixture {};
+class DiceSeedTest : public testing_support::DoorFixture {
+ protected:
+  void TearDown() override {
+    game::SetDiceSeedSource({});
+    DoorFixture::TearDown();
+  }
+};
 
-// The fixture's clock starts at 1798761600 seconds, whose low 16 bits are 60544.
-TEST_F(DiceClockTest, SeedIsTheLowSixteenBitsOfTheClock) {
-  game::SeedDiceFromClock();
-  EXPECT_EQ(game::Dice().Draw(), 27967);
-  clock->Advance(65536 * 1000LL);
-  game::SeedDiceFromClock();
-  EXPECT_EQ(game::Dice().Draw(), 27967);
+TEST_F(DiceSeedTest, EachSeedComesFromTheSource) {
+  uint16_t next = 12345;
+  game::SetDiceSeedSource([&next] { return next++; });
+  game::SeedDice();
+  EXPECT_EQ(game::Dice().Draw(), 15301);  // the first draw of seed 12345
+  game::SeedDice();
+  game::DiceGenerator dice;
+  dice.Seed(12346);
+  EXPECT_EQ(game::Dice().Draw(), dice.Draw());
+}
+
+TEST_F(DiceSeedTest, NextDieNeverEqualsTheOneBefore) {
+  game::SetDiceSeedSource([] { return uint16_t{12345}; });  // draws 15301, 24996, ...: dice 2, 1, ...
+  EXPECT_EQ(game::RollNextDie(1), 2);
+  EXPECT_EQ(game::RollNextDie(2), 1);  // seeded once more, the second draw
+}
+
+// Rolls typed within one second (the fixture's clock stands still), each seeded afresh from the
+// system: every face comes about as often, and a die tells nothing of the one two rolls later
+// (one in five is alike, as the four other faces beside the one before come as often).
+TEST_F(DiceSeedTest, RollsWithinOneSecondAreFairAndUnforeseeable) {
+  constexpr int kRolls = 6000;
+  std::array<int, 7> faces{};
+  int likeTwoBack = 0;
+  int16_t before = 0, last = game::RollFirstDie();
+  for (int i = 0; i < kRolls; ++i) {
+    const int16_t die = game::RollNextDie(last);
+    ++faces[die];
+    if (die == before) ++likeTwoBack;
+    before = last;
+    last = die;
+  }
+  for (int face = 1; face <= 6; ++face) {
+    EXPECT_GT(faces[face], kRolls / 6 * 8 / 10) << "face " << face;
+    EXPECT_LT(faces[face], kRolls / 6 * 12 / 10) << "face " << face;
+  }
+  EXPECT_GT(likeTwoBack, kRolls / 5 * 8 / 10);
+  EXPECT_LT(likeTwoBack, kRolls / 5 * 12 / 10);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "config/game_settings.h"
 #include "doorkit/door.h"
+#include "doorkit/kit_internal.h"
 #include "game/door_session.h"
 #include "game/popup_box.h"
 #include "game_fixture.h"
@@ -124,6 +126,43 @@ TEST_F(DoorSessionTest, QBetweenGamesEndsThePlay) {
   EXPECT_EQ(standings::currentPlayer.gamesLeft, 2);
   EXPECT_EQ(TimesShown(Popup::kNextGame), 1);
   EXPECT_EQ(TimesShown(Popup::kLastGame), 0);
+}
+
+// A caller sent back without a game: the log says why.
+TEST_F(DoorSessionTest, ACallerTurnedAwayLeavesTheReasonInTheLog) {
+  struct Case {
+    int16_t gamesPerDay;
+    bool declinesAnsi;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {5, false, "Caller turned away: no games left today (GamesPerDay 5)"},
+      {0, false, "Caller turned away: GamesPerDay is 0, so no caller gets a game"},
+      {5, true, "Caller turned away: they answered that their terminal takes no ANSI graphics"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    doorkit::Kit().session.logPath = "DOOR.LOG";
+    config::gameSettings.gamesPerDay = c.gamesPerDay;
+    doorControl.userAnsi = !c.declinesAnsi;
+    TypeKeys("N     ");
+    doorControl.callerName = "Test Caller";
+    if (c.gamesPerDay > 0) {
+      ASSERT_EQ(RunSession(standings::FindOrCreatePlayer), -1);
+      standings::currentPlayer.gamesLeft = 0;
+      standings::SavePlayer();
+    }
+    EXPECT_EQ(RunSession([] {
+                game::CheckAnsi();
+                standings::FindOrCreatePlayer();
+              }),
+              c.declinesAnsi ? 0 : 1);
+    std::ifstream in("DOOR.LOG");
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(log.find(c.reason), std::string::npos) << c.reason << "\n" << log;
+  }
+  config::gameSettings = config::GameSettings{};
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #pragma once
 // A door session for the game's tests: fresh game state and player record, keys typed one
 // millisecond apart (so that each arrives after the key buffer was last cleared, within the
-// first second of the clock), and a scratch working directory for the files the end of play
-// writes.
+// first second of the clock), dice seeded alike before every roll (so that they run 2, 6, 2, 6,
+// ... and the right guesses are H, L, H, L, ...), and a scratch working directory for the
+// files the end of play writes.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "game/dice.h"
 #include "game/door_session.h"
 #include "game/game_state.h"
 #include "game/play_game.h"
@@ -20,6 +22,8 @@ namespace game_testing {
 
 class GameFixture : public testing_support::DoorFixture {
  protected:
+  static constexpr uint16_t kSeed = 60544;  // the seed of every roll
+
   void SetUp() override {
     DoorFixture::SetUp();
     game::gameState = game::GameState{};
@@ -27,8 +31,10 @@ class GameFixture : public testing_support::DoorFixture {
     standings::currentPlayer.playerName = "Test Caller";
     standings::currentPlayer.gamesLeft = 5;
     scratch_.emplace("game");
+    game::SetDiceSeedSource([] { return kSeed; });
   }
   void TearDown() override {
+    game::SetDiceSeedSource({});
     scratch_.reset();
     DoorFixture::TearDown();
   }

@@ -10,8 +10,8 @@ namespace {
 
 using game::Popup;
 
-// With the clock held within one second, every roll is seeded alike: the dice run 2, 6, 2, 6,
-// ... from the fixture's seed, so the right guesses are H, L, H, L, ...
+// Every roll is seeded alike: the dice run 2, 6, 2, 6, ... from the fixture's seed, so the
+// right guesses are H, L, H, L, ...
 class PlayGameTest : public game_testing::GameFixture {
  protected:
   void SetUp() override {

@@ -20,21 +20,27 @@ dpkg-deb --field "$deb" Depends | grep -q libstdc++6 || fail "no dependency on t
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/cubeclmb usr/bin/cbcfg usr/share/man/man6/cubeclmb.6 usr/share/man/man6/cbcfg.6 \
+for file in usr/bin/cubeclmb usr/bin/cbcfg usr/share/man/man6/cubeclmb.6.gz usr/share/man/man6/cbcfg.6.gz \
             usr/share/doc/cubeclimber/README.md usr/share/doc/cubeclimber/install-xtrn.ini \
+            usr/share/doc/cubeclimber/copyright usr/share/doc/cubeclimber/changelog.gz \
             usr/share/doc/cubeclimber/examples/cubeclmb.cfg; do
   [ -f "$root/$file" ] || fail "$file is not in the package"
 done
 
+# Debian's own checks of the package: no error and no warning.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh installs it)"
+lintian --no-tag-display-limit "$deb" >"$scratch/lintian.txt" 2>&1 || true
+grep -qE '^[EW]: ' "$scratch/lintian.txt" && fail "lintian: $(cat "$scratch/lintian.txt")"
+
 # The man pages render without a warning.
 for page in cubeclmb cbcfg; do
-  warnings=$(groff -man -Tutf8 -ww -z "$root/usr/share/man/man6/$page.6" 2>&1)
+  warnings=$(zcat "$root/usr/share/man/man6/$page.6.gz" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.6: $warnings"
-  groff -man -Tutf8 -P-cbu "$root/usr/share/man/man6/$page.6" 2>/dev/null | grep -q "^NAME" || fail "$page.6 has no NAME"
+  zcat "$root/usr/share/man/man6/$page.6.gz" | groff -man -Tutf8 -P-cbu 2>/dev/null | grep -q "^NAME" || fail "$page.6 has no NAME"
 done
 
 # cbcfg(6) names every way the program ends: the help options and the sysop's keys.
-exits=$(groff -man -Tutf8 -P-cbu "$root/usr/share/man/man6/cbcfg.6" 2>/dev/null | sed -n '/^EXIT STATUS/,/^FILES/p' | tr -s ' \n' ' ')
+exits=$(zcat "$root/usr/share/man/man6/cbcfg.6.gz" | groff -man -Tutf8 -P-cbu 2>/dev/null | sed -n '/^EXIT STATUS/,/^FILES/p' | tr -s ' \n' ' ')
 for told in "-?" "--help" "/?" "./-name" "2 after Alt+H" "5 after Alt+D"; do
   case "$exits" in *"$told"*) ;; *) fail "cbcfg.6 EXIT STATUS leaves out \"$told\": $exits" ;; esac
 done
@@ -43,6 +49,8 @@ done
 work="$scratch/work"
 mkdir "$work"
 cp "$root/usr/share/doc/cubeclimber/examples/cubeclmb.cfg" "$work/"
+# The sample is a template: no demo's names, which would stand over the drop file's.
+grep -qi demo "$work/cubeclmb.cfg" && fail "the sample configuration holds demo settings: $(grep -i demo "$work/cubeclmb.cfg")"
 cd "$work"
 set +e
 "$root/usr/bin/cubeclmb" -? >help.txt 2>&1; help=$?
@@ -57,5 +65,8 @@ set -e
 [ "$help" = 1 ] && grep -q -- "-CONNECT" help.txt || fail "cubeclmb -? ($help): $(cat help.txt)"
 [ "$diagnose" = 0 ] && grep -q "Package Tester" diagnose.txt && grep -q "cubeclmb.cfg" diagnose.txt ||
   fail "cubeclmb -DIAGNOSE ($diagnose): $(cat diagnose.txt)"
+# The sample reads without a mistake, and the door starts with the batch file CBCFG writes.
+grep -q "Warning:" diagnose.txt && fail "the sample configuration is read with warnings: $(cat diagnose.txt)"
+
 [ "$usage" = 1 ] && grep -q "CBCFG CUBECLMB.CFG" usage.txt || fail "cbcfg without a file ($usage): $(cat usage.txt)"
 echo "package $(basename "$deb"): $(stat -c %s "$deb") bytes, $(dpkg-deb -c "$deb" | wc -l) entries; programs ran from it"

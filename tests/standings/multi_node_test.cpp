@@ -8,6 +8,7 @@
 
 #include "../common/other_node.h"
 #include "common/shared_file.h"
+#include "standings/open_or_make.h"
 #include "doorkit/kit_internal.h"
 #include "doorkit/platform/clock.h"
 #include "standings/player_record.h"
@@ -143,6 +144,59 @@ TEST_F(MultiNodeTest, EachNodeShowsTheScoreBoardItWroteWhileAnotherWritesItsOwn)
   }
   EXPECT_FALSE(CallerWasShown("ANOTHER NODE"));
   EXPECT_TRUE(otherNode.Finish());
+}
+
+// Nodes whose callers end at the same moment all write, show and delete scores.tmp under the
+// one name: each finds the board another node made, or its deletion, and none gets a FILE ERROR.
+TEST_F(MultiNodeTest, SixtyFourNodesEndingTogetherAllShowTheirScoreBoards) {
+  constexpr int kNodes = 64;
+  constexpr int kBoardsEach = 5;
+  BecomeNode("", "");
+  WriteFile("CB-USER.DAT", Record("", TodayString()) + Record("Ann Example", TodayString(), 1500));
+  std::vector<std::unique_ptr<OtherNode>> nodes;
+  for (int i = 0; i < kNodes; ++i)
+    nodes.push_back(std::make_unique<OtherNode>([this](OtherNode& self) {
+      self.AwaitGo();
+      for (int board = 0; board < kBoardsEach; ++board) {
+        // Each board ends a session of its own; a key typed ahead keeps the caller on the line
+        // while the node waits for the file, and the caller hangs up once the board is shown.
+        DoorFixture::SetUp();
+        BecomeNode("Node", " ");
+        RunSession([] { ShowScoreBoard(); });
+        if (CallerWasShown("FILE ERROR") || !CallerWasShown("Ann Example")) std::_Exit(3);
+      }
+    }));
+  for (auto& node : nodes) node->Go();
+  int failed = 0;
+  for (auto& node : nodes) failed += node->Finish() ? 0 : 1;
+  EXPECT_EQ(failed, 0);
+  EXPECT_FALSE(ReadFile("scores.tmp"));  // each board deleted once shown
+}
+
+// The score board's file while other nodes make and delete it as fast as they can: each open
+// finds the board of another node, or its deletion, or neither, and always gets a file.
+TEST_F(MultiNodeTest, TheScoreBoardsFileIsHadWhateverOtherNodesDoMeanwhile) {
+  constexpr int kOtherNodes = 8;
+  constexpr int kBoards = 2000;
+  BecomeNode("", "");
+  std::vector<std::unique_ptr<OtherNode>> nodes;
+  for (int i = 0; i < kOtherNodes; ++i)
+    nodes.push_back(std::make_unique<OtherNode>([this](OtherNode& self) {
+      BecomeNode("Node", "");
+      line->set_dropWhenDrained(false);
+      self.Signal();
+      for (int board = 0; board < kBoards; ++board) {
+        const auto scores = OpenOrMake("scores.tmp", {});
+        if (!scores) std::_Exit(3);
+        scores->Delete();
+        scores->Close();
+      }
+    }));
+  for (auto& node : nodes) EXPECT_TRUE(node->AwaitSignal());
+  int failed = 0;
+  for (auto& node : nodes) failed += node->Finish() ? 0 : 1;
+  EXPECT_EQ(failed, 0);
+  EXPECT_FALSE(ReadFile("scores.tmp"));
 }
 
 }  // namespace

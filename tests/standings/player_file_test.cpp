@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
+
 #include <filesystem>
 
+#include "common/file_failure.h"
+#include "standings/player_record.h"
 #include "doorkit/emu/emulator.h"
 #include "standings/screens.h"
 #include "standings_fixture.h"
@@ -113,6 +120,61 @@ TEST_F(PlayerFileTest, SaveFindsNoRecordAndDropsTheResults) {
   EXPECT_EQ(RunSession([] { SavePlayer(); }), -1);
   EXPECT_EQ(ReadFile("CB-USER.DAT"), Record("", " 1- 1-2027"));
 }
+
+#ifndef _WIN32
+// A disk that is full: the process may make files no larger than `bytes` (what goes beyond is
+// refused with EFBIG, as a full disk refuses it with ENOSPC).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_ = SIG_DFL;
+};
+
+// The disk fills up while a new caller's record is written (one byte of it taken, or none): the
+// session ends with the FILE ERROR naming the player file and the reason before the caller
+// plays, and the file is as it was.
+TEST_F(PlayerFileTest, ANewRecordTheDiskCannotTakeEndsTheSessionAndLeavesTheFileAsItWas) {
+  struct Case {
+    std::string file;
+    rlim_t room;  // bytes beyond the file's size that the disk takes
+  };
+  const std::string header = Record("", " 1- 2-2027");
+  const std::vector<Case> cases = {
+      {header, 1},
+      {header + Record("Ann", " 1- 2-2027", 300, 2), 0},
+  };
+  SetDate(2027, 1, 8);
+  for (const Case& c : cases) {
+    WriteFile("CB-USER.DAT", c.file);
+    line->Type(" ");
+    int errorlevel = 0;
+    {
+      const FileSizeLimit limit(c.file.size() + c.room);
+      errorlevel = Arrive("New Caller");
+    }
+    EXPECT_EQ(errorlevel, 1);
+    EXPECT_EQ(ReadFile("CB-USER.DAT"), c.file);
+    EXPECT_TRUE(CallerWasShown("FILE ERROR"));
+    const std::string report = common::FileFailureReport(kPlayerFileName);
+    EXPECT_NE(report.find("CB-USER.DAT in " + scratch_->path().string() + " cannot be written: File too large"),
+              std::string::npos)
+        << report;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace standings

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
+#include <algorithm>
+#include <vector>
+
+#include "doorkit/kit_internal.h"
 #include "standings/score_files.h"
 #include "standings_fixture.h"
 
@@ -47,6 +56,75 @@ TEST_F(ScoreBoardTest, WithoutBulletinPathsOnlyTheScoresAreWritten) {
   line->Type(" ", 1);
   EXPECT_EQ(RunSession([] { ShowScoreBoard(); }), 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_->path()), {}), 1);  // CB-USER.DAT alone
+}
+
+// A bulletin path naming one of the door's own files, by any spelling, or anything but a regular
+// file, is refused with a line for the sysop; the file stays as it was and the session goes on
+// to its orderly end, writing the other bulletins.
+TEST_F(ScoreBoardTest, ABulletinNamingTheDoorsOwnFileOrNoRegularFileIsRefusedAndNotWritten) {
+  struct Case {
+    const char* setting;
+    std::string path;
+  };
+  const std::string here = scratch_->path().string();
+  std::vector<Case> cases = {
+      {"ANSIBulletin", "cb-user.dat"},         {"ASCIIBulletin", here + "/CB-USER.DAT"},
+      {"ANSIBulletin", "./month.dat"},         {"ASCIIBulletin", "MONTH.SCN"},
+      {"-HTMLBULLETIN", "Scores.Tmp"},         {"-JSONBULLETIN", "cubeclmb.cfg"},
+      {"ANSIBulletin", "door.log"},            {"-JSONBULLETIN", "CUBE.ASC"},
+      {"ASCIIBulletin", "a-directory"},
+  };
+#ifndef _WIN32
+  cases.push_back({"ANSIBulletin", "a-fifo"});
+  cases.push_back({"-HTMLBULLETIN", "a-link"});
+  if (::mknod("a-null-device", S_IFCHR | 0666, ::makedev(1, 3)) == 0) cases.push_back({"ASCIIBulletin", "a-null-device"});
+#endif
+  std::filesystem::create_directory("a-directory");
+#ifndef _WIN32
+  ::mkfifo("a-fifo", 0600);
+  std::filesystem::create_symlink("CUBECLMB.CFG", "a-link");
+#endif
+  for (const Case& c : cases) {
+    WriteMonth();
+    const std::string players = ReadFile("CB-USER.DAT").value_or("");
+    WriteFile("MONTH.DAT", "history");
+    WriteFile("month.scn", "history screen");
+    WriteFile("CUBECLMB.CFG", "GamesPerDay 5");
+    WriteFile("DOOR.LOG", "log");
+    doorControl.configFileName = "CUBECLMB.CFG";
+    config::gameSettings.ansiBulletin = "cube.ans";
+    config::gameSettings.asciiBulletin = "CUBE.ASC";
+    const std::string setting = c.setting;
+    if (setting == "ANSIBulletin") config::gameSettings.ansiBulletin = c.path;
+    if (setting == "ASCIIBulletin") config::gameSettings.asciiBulletin = c.path;
+    if (setting == "-HTMLBULLETIN") doorControl.htmlBulletin = c.path;
+    if (setting == "-JSONBULLETIN") doorControl.jsonBulletin = c.path;
+    line->Type(" ", 1);
+    line->Type(" ", 1);
+    EXPECT_EQ(RunSession([] { ShowScoreBoard(); }), 0) << c.path;
+
+    EXPECT_EQ(ReadFile("CB-USER.DAT"), players) << c.path;
+    EXPECT_EQ(ReadFile("MONTH.DAT"), "history") << c.path;
+    EXPECT_EQ(ReadFile("month.scn"), "history screen") << c.path;
+    EXPECT_EQ(ReadFile("CUBECLMB.CFG"), "GamesPerDay 5") << c.path;
+    EXPECT_EQ(ReadFile("DOOR.LOG"), "log") << c.path;
+    EXPECT_TRUE(std::filesystem::is_directory("a-directory")) << c.path;
+#ifndef _WIN32
+    EXPECT_TRUE(std::filesystem::is_fifo("a-fifo")) << c.path;
+    EXPECT_TRUE(std::filesystem::is_symlink("a-link")) << c.path;
+    EXPECT_FALSE(std::filesystem::is_regular_file("a-null-device")) << c.path;
+#endif
+    if (setting != "ANSIBulletin") {
+      EXPECT_TRUE(ReadFile("cube.ans")) << c.path;  // the others are written
+    }
+    const auto& log = doorkit::Kit().session.pendingLog;
+    const std::string wanted = setting + " " + c.path + " is not written: it is ";
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(wanted) != std::string::npos; }))
+        << c.path;
+    doorControl.htmlBulletin.clear();
+    doorControl.jsonBulletin.clear();
+    std::filesystem::remove("cube.ans");
+  }
 }
 
 TEST(ScoreFiles, TheScoreScreenAndTheBulletinsForSomeNoneAndManyPlayers) {

@@ -36,6 +36,14 @@ int DoorFixture::RunSession(const std::function<void()>& body) {
   return -1;
 }
 
+int DoorFixture::RunDoor(const std::function<void(int argc, char** argv)>& door, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "door");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return RunSession([&] { door(static_cast<int>(arguments.size()), argv.data()); });
+}
+
 doorkit::Screen DoorFixture::CallerScreen() const {
   doorkit::Screen screen;
   doorkit::Emulator emulator(screen);
@@ -67,6 +75,13 @@ int DoorFixture::TimesCallerWasShown(std::string_view text) const {
     shown = now;
   }
   return times;
+}
+
+FakeConsole& DoorFixture::AttachConsole(bool utf8) {
+  auto owned = std::make_unique<FakeConsole>(*clock, utf8);
+  FakeConsole& console = *owned;
+  doorkit::InstallConsole(std::move(owned));
+  return console;
 }
 
 const doorkit::Screen& DoorFixture::LocalScreen() const { return doorkit::Kit().output.local; }

@@ -22,6 +22,11 @@ void FakeLine::HangUpAfter(std::int64_t afterMs) {
   script_.push_back(Event{lastScriptedMs_, {}, true});
 }
 
+void FakeLine::InputEndsAfter(std::int64_t afterMs) {
+  lastScriptedMs_ = std::max(lastScriptedMs_, clock_.MonotonicMs()) + afterMs;
+  script_.push_back(Event{lastScriptedMs_, {}, true, false});
+}
+
 std::optional<std::int64_t> FakeLine::NextDue() const {
   if (script_.empty()) return std::nullopt;
   return script_.front().dueMs;
@@ -29,7 +34,7 @@ std::optional<std::int64_t> FakeLine::NextDue() const {
 
 std::size_t FakeLine::Read(std::span<unsigned char> into, bool& carrierLost) {
   carrierLost = false;
-  if (hungUp_) {
+  if (hungUp_ || inputEnded_) {
     carrierLost = true;
     return 0;
   }
@@ -40,8 +45,8 @@ std::size_t FakeLine::Read(std::span<unsigned char> into, bool& carrierLost) {
   Event& next = script_.front();
   if (next.dueMs > clock_.MonotonicMs()) return 0;
   if (next.hangUp) {
+    (next.outputToo ? hungUp_ : inputEnded_) = true;
     script_.pop_front();
-    hungUp_ = true;
     carrierLost = true;
     return 0;
   }

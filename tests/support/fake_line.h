@@ -22,6 +22,8 @@ class FakeLine final : public doorkit::Line {
   void Type(std::string_view bytes, std::int64_t afterMs = 0);
   // The carrier drops after the scripted input so far, `afterMs` later.
   void HangUpAfter(std::int64_t afterMs = 0);
+  // The same, with the caller's side still taking output (a connection closed one way).
+  void InputEndsAfter(std::int64_t afterMs = 0);
   // With nothing left to read, the carrier drops (so a test never waits for ever). On by default.
   void set_dropWhenDrained(bool drop) { dropWhenDrained_ = drop; }
 
@@ -46,6 +48,7 @@ class FakeLine final : public doorkit::Line {
     std::int64_t dueMs;
     std::string bytes;
     bool hangUp = false;
+    bool outputToo = true;  // the hang-up ends output as well
   };
   std::optional<std::int64_t> NextDue() const;
 
@@ -57,6 +60,7 @@ class FakeLine final : public doorkit::Line {
   std::vector<doorkit::Screen> programScreens_;
   int writeCount_ = 0;
   bool hungUp_ = false;
+  bool inputEnded_ = false;
   bool dropWhenDrained_ = true;
 };
 

@@ -6,10 +6,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/pyte_screen_script.h"
+
 namespace testing_support {
 namespace {
 
-std::string ScriptPath() { return std::string(CUBE_SOURCE_DIR) + "/tests/support/pyte_screen.py"; }
+// A scratch file holding `bytes`; its path, or empty when none can be made.
+std::string WriteScratchFile(std::string_view bytes) {
+  char path[] = "/tmp/cube_pyte_XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return {};
+  ::close(fd);
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
 
 int HexDigit(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
@@ -23,13 +33,16 @@ bool DecodeHex(const std::string& hex, unsigned char* out, std::size_t count) {
 
 std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vector<std::size_t>& cuts,
                                          PyteOptions options) {
-  char inputPath[] = "/tmp/cube_pyte_XXXXXX";
-  const int fd = ::mkstemp(inputPath);
-  if (fd < 0) return {};
-  ::close(fd);
-  std::ofstream(inputPath, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // The script is built into the library, so an installed copy needs no source tree.
+  const std::string scriptPath = WriteScratchFile(kPyteScreenScript);
+  const std::string inputPath = WriteScratchFile(bytes);
+  if (scriptPath.empty() || inputPath.empty()) {
+    if (!scriptPath.empty()) std::remove(scriptPath.c_str());
+    if (!inputPath.empty()) std::remove(inputPath.c_str());
+    return {};
+  }
 
-  std::string command = "/usr/bin/python3 '" + ScriptPath() + "'";
+  std::string command = "/usr/bin/python3 '" + scriptPath + "'";
   if (options.terminal == PyteTerminal::kXterm) command += " --xterm";
   if (options.avatar) command += " --avatar";
   if (options.columns != doorkit::kScreenColumns) command += " --columns=" + std::to_string(options.columns);
@@ -39,7 +52,7 @@ std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vect
     command += " --cuts=";
     for (const std::size_t cut : cuts) command += std::to_string(cut) + ",";
   }
-  command += std::string(" '") + inputPath + "'";
+  command += " '" + inputPath + "'";
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string output;
   if (pipe) {
@@ -48,7 +61,8 @@ std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vect
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     if (::pclose(pipe) != 0) output.clear();
   }
-  std::remove(inputPath);
+  std::remove(inputPath.c_str());
+  std::remove(scriptPath.c_str());
 
   std::istringstream in(output);
   std::vector<doorkit::Screen> screens;

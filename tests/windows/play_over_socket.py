@@ -48,7 +48,9 @@ class SocketDoor(play_session.Door):
             listener.close()
         self.screen = play_session.BbsScreen(play_session.COLUMNS, play_session.ROWS)
         self.stream = play_session.pyte.Stream(self.screen)
-        self.decoder = codecs.getincrementaldecoder("cp437")(errors="replace")
+        self.encoding = "cp437"
+        self.decoder = codecs.getincrementaldecoder(self.encoding)(errors="replace")
+        self.raw = b""
         self.status = None
         self.received = 0
         self.pending = b""  # the start of a telnet command split between reads
@@ -64,7 +66,7 @@ class SocketDoor(play_session.Door):
         if not data:
             return False
         self.received += len(data)
-        self.stream.feed(self.decoder.decode(self.without_telnet(self.pending + data)))
+        self.feed(self.without_telnet(self.pending + data))
         return True
 
     def without_telnet(self, data):
@@ -127,7 +129,9 @@ class PipeDoor(SocketDoor):
                                         stdout=subprocess.PIPE, bufsize=0)
         self.screen = play_session.BbsScreen(play_session.COLUMNS, play_session.ROWS)
         self.stream = play_session.pyte.Stream(self.screen)
-        self.decoder = codecs.getincrementaldecoder("cp437")(errors="replace")
+        self.encoding = "cp437"
+        self.decoder = codecs.getincrementaldecoder(self.encoding)(errors="replace")
+        self.raw = b""
         self.status = None
         self.received = 0
 
@@ -139,7 +143,7 @@ class PipeDoor(SocketDoor):
         if not data:
             return False
         self.received += len(data)
-        self.stream.feed(self.decoder.decode(data))
+        self.feed(data)
         return True
 
     def send(self, keys):

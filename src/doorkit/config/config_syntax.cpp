@@ -24,6 +24,7 @@ std::optional<KeywordLine> ParseConfigLine(std::string_view line) {
     const char c = line[i];
     out.keyword.push_back(AsciiUpper(c));
   }
+  out.typed.assign(line.substr(pos, end - pos));
   std::string_view value = line.substr(end);
   while (!value.empty() && Blank(value.front())) value.remove_prefix(1);
   while (!value.empty() && Blank(value.back())) value.remove_suffix(1);
@@ -33,12 +34,26 @@ std::optional<KeywordLine> ParseConfigLine(std::string_view line) {
 
 void ForEachKeywordLine(std::string_view text, const std::function<void(const KeywordLine&)>& visit) {
   std::size_t start = 0;
+  int number = 0;
   while (start < text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    if (const auto line = ParseConfigLine(text.substr(start, end - start))) visit(*line);
-    start = end + 1;
+    ++number;
+    if (auto line = ParseConfigLine(text.substr(start, end - start))) {
+      line->lineNumber = number;
+      visit(*line);
+    }
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
+}
+
+std::string NumberOddity(std::string_view value) {
+  const auto digit = value.find_first_of("0123456789");
+  if (digit == std::string_view::npos) return "is no number";
+  const auto last = value.find_first_not_of("0123456789", digit);
+  if (digit > 0 && value.substr(0, digit).find('-') != std::string_view::npos) return "is negative";
+  if (digit > 0 || last != std::string_view::npos) return "has more than a number";
+  return "";
 }
 
 std::optional<long> KitNumber(std::string_view value) {

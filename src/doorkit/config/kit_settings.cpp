@@ -1,6 +1,7 @@
 #include "doorkit/config/kit_settings.h"
 
 #include <array>
+#include <limits>
 #include <string_view>
 
 #include "doorkit/dropfile/text_fields.h"
@@ -57,6 +58,27 @@ std::string Capped(std::string_view text, std::size_t most) { return std::string
 
 int Clamp(long value, long low, long high) { return static_cast<int>(value < low ? low : (value > high ? high : value)); }
 
+std::string Quoted(std::string_view value) { return value.empty() ? "no value" : "'" + std::string(value) + "'"; }
+
+// How a number keyword's value is read, when that is not as it is written: `withoutNumber`
+// says what a value without digits means.
+std::string NumberWarning(std::string_view value, long low, long high, std::string_view withoutNumber) {
+  const std::optional<long> number = KitNumber(value);
+  if (!number) return Quoted(value) + (value.empty() ? "" : " is no number") + "; " + std::string(withoutNumber);
+  const int taken = Clamp(*number, low, high);
+  if (taken != *number)
+    return Quoted(value) + " is out of range (" + std::to_string(low) + " to " + std::to_string(high) + "); read as " +
+           std::to_string(taken);
+  if (const std::string odd = NumberOddity(value); !odd.empty())
+    return Quoted(value) + " " + odd + "; read as " + std::to_string(taken);
+  return "";
+}
+
+std::string FlagWarning(std::string_view value, std::string_view effect) {
+  if (value.empty()) return "";
+  return "takes no value; " + Quoted(value) + " is ignored, so " + std::string(effect);
+}
+
 }  // namespace
 
 std::optional<int> ColourOfText(std::string_view text) {
@@ -91,33 +113,41 @@ std::optional<int> ColourOfText(std::string_view text) {
   return ((background << 4) | foreground) + extra;
 }
 
-bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line) {
+bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line, std::string* warning) {
   const Named* named = nullptr;
   for (const Named& n : kKeywords)
     if (n.name == line.keyword) named = &n;
   if (!named) return false;
   const std::string& value = line.value;
   const std::optional<long> number = KitNumber(value);
+  std::string said;
   switch (named->keyword) {
     case Keyword::kNode:
       if (number) settings.node = Clamp(*number, 1, 999);
+      said = NumberWarning(value, 1, 999, "ignored");
       break;
     case Keyword::kBbsDir: settings.bbsDir = Capped(value, kLongestDirectory); break;
     case Keyword::kDoorDir: settings.doorDir = Capped(value, kLongestDirectory); break;
     case Keyword::kLogFileName:
       if (!value.empty()) settings.logFileName = Capped(value, kLongestDirectory);
       break;
-    case Keyword::kDisableLogging: settings.disableLogging = true; break;
+    case Keyword::kDisableLogging:
+      settings.disableLogging = true;
+      said = FlagWarning(value, "nothing is logged");
+      break;
     case Keyword::kMaximumDoorTime:
       if (number) settings.maximumDoorMinutes = Clamp(*number, 0, kMostMinutes);
+      said = NumberWarning(value, 0, kMostMinutes, "ignored, so the door time has no cap of its own");
       break;
     case Keyword::kSysopName: settings.sysopName = Capped(value, kLongestName); break;
     case Keyword::kSystemName: settings.systemName = Capped(value, kLongestName); break;
     case Keyword::kLockedBps:
       if (number) settings.lockedBps = *number;
+      said = NumberWarning(value, 0, std::numeric_limits<long>::max(), "ignored");
       break;
     case Keyword::kSerialPort:
       if (number) settings.serialPort = Clamp(*number, 0, 99) + 1;  // 0 is COM1
+      said = NumberWarning(value, 0, 99, "ignored");
       break;
     case Keyword::kCustomFileName:
       settings.customDropFile.fileName = Capped(value, kLongestDirectory);
@@ -128,17 +158,23 @@ bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line) {
       break;
     case Keyword::kInactivityTimeout:
       settings.inactivitySeconds = number ? Clamp(*number, 0, 24 * 3600) : 0;
+      said = NumberWarning(value, 0, 24 * 3600, "read as 0, so no inactivity limit applies");
       break;
     case Keyword::kChatUserColour:
-      if (const auto colour = ColourOfText(value)) settings.chatUserColour = *colour;
-      break;
     case Keyword::kChatSysopColour:
-      if (const auto colour = ColourOfText(value)) settings.chatSysopColour = *colour;
+      if (const auto colour = ColourOfText(value))
+        (named->keyword == Keyword::kChatUserColour ? settings.chatUserColour : settings.chatSysopColour) = *colour;
+      else
+        said = Quoted(value) + " is no colour; the default is kept";
       break;
-    case Keyword::kLocalMode: settings.localMode = true; break;
+    case Keyword::kLocalMode:
+      settings.localMode = true;
+      said = FlagWarning(value, "the door runs in local mode");
+      break;
     case Keyword::kPersonality: settings.personality = Capped(value, kLongestName); break;
     case Keyword::kNoEffect: break;
   }
+  if (warning) *warning = said;
   return true;
 }
 

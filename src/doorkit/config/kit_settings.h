@@ -29,7 +29,9 @@ struct KitSettings {
 
 // Applies one keyword line to the settings when the keyword is one of the kit's; the other
 // keywords of the kit's table are accepted and have no effect here. True for a kit keyword.
-bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line);
+// A value that is read other than it is written (no number, negative, out of range, a value
+// for a keyword that takes none) is read as always, and `warning` says how.
+bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line, std::string* warning = nullptr);
 
 // A colour given as a PC attribute number or in the kit's colour words ("bright white on blue").
 std::optional<int> ColourOfText(std::string_view text);

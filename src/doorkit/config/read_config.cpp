@@ -18,7 +18,30 @@ std::optional<std::string> ReadNamedFile(const std::string& name) {
   return doorkit::ReadFileBytes(doorkit::ResolveFileName(name), kMostConfigBytes);
 }
 
+// The line being read, for warnings from the program's keyword hook.
+struct LineBeingRead {
+  std::string fileName;
+  const doorkit::config::KeywordLine* line = nullptr;
+};
+LineBeingRead lineBeingRead;
+
+void WarnAboutLine(std::string_view text) {
+  const LineBeingRead& at = lineBeingRead;
+  if (!at.line) return doorkit::WarnSysop(text, true);
+  doorkit::WarnSysop(at.line->typed + " in " + at.fileName + " line " + std::to_string(at.line->lineNumber) + ": " +
+                         std::string(text),
+                     true);
+}
+
+bool IsProgramKeyword(const std::string& keyword) {
+  for (const std::string& known : doorControl.programKeywords)
+    if (known == keyword) return true;
+  return false;
+}
+
 }  // namespace
+
+void DoorConfigWarning(const char* text) { WarnAboutLine(text ? text : ""); }
 
 void DoorReadConfig() {
   auto& session = doorkit::Kit().session;
@@ -44,8 +67,15 @@ void DoorReadConfig() {
   }
   session.configRead = true;
   session.configPath = doorkit::ResolveFileName(name);
+  lineBeingRead.fileName = name;
   doorkit::config::ForEachKeywordLine(*text, [&session](const doorkit::config::KeywordLine& line) {
-    doorkit::config::ApplyKitKeyword(session.settings, line);
+    lineBeingRead.line = &line;
+    std::string warning;
+    const bool kits = doorkit::config::ApplyKitKeyword(session.settings, line, &warning);
+    if (!warning.empty()) WarnAboutLine(warning);
+    if (!kits && !doorControl.programKeywords.empty() && !IsProgramKeyword(line.keyword))
+      WarnAboutLine("no such keyword; the line is ignored");
     if (doorControl.configKeywordHook) doorControl.configKeywordHook(line.keyword.c_str(), line.value.c_str());
   });
+  lineBeingRead.line = nullptr;
 }

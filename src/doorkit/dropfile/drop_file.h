@@ -28,6 +28,13 @@ std::string_view FormatName(DropFormat format);
 // digit or letter, EXITINFO.BBS, DOOR.SYS, and so on.
 std::optional<DropFormat> FormatOfFileName(std::string_view fileName);
 
+// The format that a drop file's bytes show, for a file whose name tells none: DOOR.SYS by its
+// "COMn:" line and fields, DOOR32.SYS by its 11 lines and comm type, DORINFO by its layout,
+// EXITINFO.BBS by its record size, and so on. Nothing when no format fits.
+std::optional<DropFormat> FormatOfContents(std::string_view bytes);
+// The formats FormatOfContents knows, by name, for a message that says what was tried.
+std::string FormatsKnownByContents();
+
 // The node that a DORINFOx.DEF name stands for: digits 1-9 the node, 0 node 10, A-Z 11-36.
 std::optional<int> DorinfoNode(std::string_view fileName);
 // The DORINFOx.DEF name for a node (1-36), e.g. "DORINFO0.DEF" for node 10.

@@ -41,7 +41,10 @@ class CallerInputFilter {
 
  private:
   enum class State { kGround, kEscape, kCsi, kRip, kRipNumber };
-  static constexpr std::size_t kMaxHeld = 32;
+  // Room for the longest replies terminals give (xterm's device attributes take 35 bytes);
+  // released with the byte after them, the held bytes fit one batch of keys.
+  static constexpr std::size_t kMaxHeld = 38;
+  static_assert(kMaxHeld + 1 <= KeyBatch::kCapacity);
 
   void Step(unsigned char byte, KeyBatch& out);
   void Hold(unsigned char byte) { held_[heldCount_++] = byte; }

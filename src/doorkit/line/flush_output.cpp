@@ -15,6 +15,23 @@ namespace {
 // or sooner once this much is waiting.
 constexpr std::size_t kFlushThreshold = 8192;
 
+// Looks at what the system still holds for the caller; true when it is less than at the last
+// look, so the caller has read some since.
+bool CallerReadSinceLastLook(LineState& state, const Line& line) {
+  const std::size_t held = line.SentUnread();
+  const bool less = held < state.sentUnread;
+  state.sentUnread = held;
+  return less;
+}
+
+// Output the caller has not read yet (`kept` by the line, and what the system holds) starts
+// the stall's clock; the clock starts again whenever some of it moves.
+void TimeTheStall(KitState& kit, bool moved, std::size_t kept) {
+  std::int64_t& stalledSince = kit.input.outputStalledSinceMs;
+  if (kept == 0 && kit.input.sentUnread == 0) stalledSince = -1;
+  else if (moved || stalledSince < 0) stalledSince = kit.clock->MonotonicMs();
+}
+
 }  // namespace
 
 void SendToCaller(std::string_view bytes) {
@@ -37,19 +54,29 @@ void FlushCaller() {
     pending.clear();
     return;
   }
-  if (pending.empty() && kit.line->Unsent() == 0) return;
+  const bool read = CallerReadSinceLastLook(kit.input, *kit.line);
+  if (pending.empty() && kit.line->Unsent() == 0) {
+    TimeTheStall(kit, read, 0);
+    return;
+  }
   std::string out;
   out.swap(pending);
-  const std::size_t before = kit.line->Unsent() + out.size();
+  const std::size_t kept = kit.line->Unsent();
   const bool sent = out.empty() ? kit.line->SendUnsent() : kit.line->Write(out);
   const std::size_t after = kit.line->Unsent();
-  // The caller's side is moving as long as some bytes go.
-  std::int64_t& stalledSince = kit.input.outputStalledSinceMs;
-  if (after == 0) stalledSince = -1;
-  else if (after < before || stalledSince < 0) stalledSince = kit.clock->MonotonicMs();
+  CallerReadSinceLastLook(kit.input, *kit.line);  // what this write left there
+  // Output the line kept waited for room: if some goes now, the caller has read some. Bytes
+  // that go straight into the system's buffer tell nothing of the caller.
+  TimeTheStall(kit, read || (kept > 0 && after < kept + out.size()), after);
   if (sent || kit.input.exiting) return;
   ServeEndRequests();  // a signal that came meanwhile names the reason
   CarrierLost("Carrier lost: the line refused output");
+}
+
+void NoteCallerReading() {
+  auto& kit = Kit();
+  if (!kit.line) return;
+  TimeTheStall(kit, CallerReadSinceLastLook(kit.input, *kit.line), kit.line->Unsent());
 }
 
 void FlushOutput() {

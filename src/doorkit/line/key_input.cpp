@@ -191,8 +191,10 @@ void WaitForRoom() {
 
 void ServeStalledOutput() {
   auto& kit = Kit();
+  if (kit.input.outputStalledSinceMs < 0 || kit.input.exiting || doorControl.inactivitySeconds <= 0) return;
+  NoteCallerReading();
   const std::int64_t since = kit.input.outputStalledSinceMs;
-  if (since < 0 || kit.input.exiting || doorControl.inactivitySeconds <= 0) return;
+  if (since < 0) return;
   if (kit.clock->MonotonicMs() - since < std::int64_t{doorControl.inactivitySeconds} * 1000) return;
   CarrierLost("Carrier lost: the caller has read nothing for " + std::to_string(doorControl.inactivitySeconds) +
               " seconds");

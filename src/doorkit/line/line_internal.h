@@ -22,6 +22,9 @@ inline constexpr std::size_t kMostUnsentOutput = 64 * 1024;
 void WaitForRoom();
 // Ends the session when the caller has read nothing for the inactivity limit.
 void ServeStalledOutput();
+// Notes whether the caller has read some of what the system holds for it since the last look
+// (the stall's clock then starts again), for a wait that ended without output.
+void NoteCallerReading();
 // How long a wait may last before ServeStalledOutput must run (-1: no limit).
 std::int32_t MsUntilOutputGivenUp();
 // What the line still keeps goes out before the door ends, while the caller takes it.

@@ -22,9 +22,10 @@ struct LineState {
   Utf8KeyDecoder callerText;  // the keys of a caller whose terminal takes UTF-8
 
   std::string pendingOutput;  // bytes for the caller, in the line's encoding, not yet written
-  // Since when output kept by the line has not moved (-1: none kept, or it is moving): a caller
-  // who reads nothing for the inactivity limit is gone.
+  // Since when output the caller has not read (kept by the line, or held by the system) has not
+  // moved (-1: none, or it is moving): a caller who reads nothing for the inactivity limit is gone.
   std::int64_t outputStalledSinceMs = -1;
+  std::size_t sentUnread = 0;  // what the system held for the caller at the last look
   bool waitingForRoom = false;  // the program waits for the line to take its output
   bool carrierLost = false;     // the session ends because the caller is gone
   int cursorQueries = 0;        // cursor position queries sent to the caller's terminal

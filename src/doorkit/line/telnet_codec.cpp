@@ -14,7 +14,10 @@ constexpr unsigned char kSe = 240;
 constexpr unsigned char kBinary = 0;
 constexpr unsigned char kEcho = 1;
 constexpr unsigned char kSuppressGoAhead = 3;
+constexpr unsigned char kTerminalType = 24;
 constexpr unsigned char kWindowSize = 31;
+constexpr unsigned char kTerminalTypeIs = 0;
+constexpr unsigned char kTerminalTypeSend = 1;
 
 bool DoorMayDo(unsigned char option) {
   return option == kBinary || option == kEcho || option == kSuppressGoAhead;
@@ -61,6 +64,7 @@ void TelnetCodec::Decode(std::span<const unsigned char> in, std::string& data, s
           state_ = State::kOption;
         } else if (byte == kSb) {
           subLength_ = 0;
+          subText_.clear();
           state_ = State::kSub;
         } else {
           state_ = State::kData;  // a two-byte command (NOP, GA, AYT, ...): nothing to do
@@ -78,14 +82,15 @@ void TelnetCodec::Decode(std::span<const unsigned char> in, std::string& data, s
           break;
         }
         if (subLength_ < sub_.size()) sub_[subLength_] = byte;
-        if (++subLength_ > kMaxSubNegotiation) state_ = State::kData;
+        if (subLength_ >= 2 && subText_.size() < kMaxTerminalType) subText_.push_back(static_cast<char>(byte));
+        if (subLength_ <= kMaxSubNegotiation) ++subLength_;  // past the cap: dropped until IAC SE
         break;
 
       case State::kSubCommand:
         // IAC SE ends it; IAC IAC is a 255 inside it; anything else is broken, and ends it too.
         if (byte == kIac) {
           if (subLength_ < sub_.size()) sub_[subLength_] = byte;
-          ++subLength_;
+          if (subLength_ <= kMaxSubNegotiation) ++subLength_;
           state_ = State::kSub;
           break;
         }
@@ -96,21 +101,29 @@ void TelnetCodec::Decode(std::span<const unsigned char> in, std::string& data, s
   }
 }
 
-// The door echoes, so the caller's terminal must not; the window size is asked for only by
-// the server end.
+// The door echoes, so the caller's terminal must not; the window size and the terminal type
+// are asked for only by the server end.
 bool TelnetCodec::CallerMayDo(unsigned char option) const {
-  return option == kBinary || option == kSuppressGoAhead || (option == kWindowSize && serving_);
+  return option == kBinary || option == kSuppressGoAhead || ((option == kWindowSize || option == kTerminalType) && serving_);
 }
 
-// IAC SB NAWS columns rows IAC SE, each a 16-bit number, high byte first.
+// IAC SB NAWS columns rows IAC SE, each a 16-bit number, high byte first; IAC SB TTYPE IS name
+// IAC SE, a name of printable ASCII (anything else in it is dropped: it reaches the log).
 void TelnetCodec::EndSubNegotiation() {
-  if (subLength_ != 5 || sub_[0] != kWindowSize || caller_[kWindowSize] != Option::kYes) return;
-  window_ = WindowSize{sub_[1] * 256 + sub_[2], sub_[3] * 256 + sub_[4]};
+  if (subLength_ == 5 && sub_[0] == kWindowSize && caller_[kWindowSize] == Option::kYes)
+    window_ = WindowSize{sub_[1] * 256 + sub_[2], sub_[3] * 256 + sub_[4]};
+  if (subLength_ < 2 || sub_[0] != kTerminalType || sub_[1] != kTerminalTypeIs || caller_[kTerminalType] != Option::kYes)
+    return;
+  terminalType_.clear();
+  for (const char c : subText_)
+    if (c > ' ' && c < '\x7f') terminalType_.push_back(c);
 }
 
-// Answers a request that changes an option's state, and takes an answer to the door's own
-// request without answering it again, so that two sides never loop.
+// Answers a request that changes an option's state, refuses one the door cannot grant once,
+// and takes an answer to the door's own request without answering it again, so that two sides
+// never loop and a flood of requests draws no flood of answers.
 void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
+  const bool terminalTypeWasOn = caller_[kTerminalType] == Option::kYes;
   const bool aboutDoor = verb_ == kDo || verb_ == kDont;
   const bool enable = verb_ == kDo || verb_ == kWill;
   Option& state = aboutDoor ? door_[option] : caller_[option];
@@ -120,8 +133,10 @@ void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
   switch (state) {
     case Option::kNo:
       if (!enable) break;
-      if (agreeable) state = Option::kYes;
+      state = agreeable ? Option::kYes : Option::kRefused;
       Send(replies, agreeable ? yes : no, option);
+      break;
+    case Option::kRefused:  // asked again: it stays off, as the caller was told
       break;
     case Option::kYes:
       if (enable) break;
@@ -135,17 +150,22 @@ void TelnetCodec::Negotiate(unsigned char option, std::string& replies) {
       state = enable ? Option::kYes : Option::kNo;
       break;
   }
+  // A client that agrees to tell its terminal type is asked for it.
+  if (!terminalTypeWasOn && caller_[kTerminalType] == Option::kYes) {
+    Send(replies, kSb, kTerminalType);
+    replies += {static_cast<char>(kTerminalTypeSend), static_cast<char>(kIac), static_cast<char>(kSe)};
+  }
 }
 
 void TelnetCodec::StartServing(std::string& requests) {
   serving_ = true;
   for (const unsigned char option : {kEcho, kSuppressGoAhead, kBinary}) {
-    if (door_[option] != Option::kNo) continue;
+    if (door_[option] != Option::kNo && door_[option] != Option::kRefused) continue;
     door_[option] = Option::kWantYes;
     Send(requests, kWill, option);
   }
-  for (const unsigned char option : {kSuppressGoAhead, kBinary, kWindowSize}) {
-    if (caller_[option] != Option::kNo) continue;
+  for (const unsigned char option : {kSuppressGoAhead, kBinary, kWindowSize, kTerminalType}) {
+    if (caller_[option] != Option::kNo && caller_[option] != Option::kRefused) continue;
     caller_[option] = Option::kWantYes;
     Send(requests, kDo, option);
   }

@@ -49,11 +49,13 @@ class TelnetLine final : public Line {
   }
 
   std::size_t Unsent() const override { return raw_->Unsent(); }
+  std::size_t SentUnread() const override { return raw_->SentUnread(); }
   bool SendUnsent() override { return raw_->SendUnsent(); }
   WaitHandle OutputHandle() const override { return raw_->OutputHandle(); }
   void HangUp() override { raw_->HangUp(); }
   WaitHandle InputHandle() const override { return raw_->InputHandle(); }
   std::optional<WindowSize> CallerWindow() const override { return codec_.CallerWindow(); }
+  std::string CallerTerminalType() const override { return codec_.CallerTerminalType(); }
 
  private:
   std::unique_ptr<Line> raw_;

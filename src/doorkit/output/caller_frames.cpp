@@ -111,6 +111,12 @@ void SendToCallerTracked(std::string_view bytes) {
   SendTracked(bytes);
 }
 
+void RedrawCallerScreen() {
+  OutputState& output = Kit().output;
+  output.callerKnown = false;
+  output.programChanged = true;
+}
+
 void TakeCallerAsShown() {
   OutputState& output = Kit().output;
   output.caller = output.local;

@@ -29,6 +29,9 @@ void NoteProgramScreenChanged(int cellsWritten = 0);
 // text. After an ED 2 the caller's cursor is sent home, as the model has it, unless the bytes
 // after it place the cursor.
 void SendToCallerTracked(std::string_view bytes);
+// The caller's screen is no longer known (bytes went out that the model cannot follow, or the
+// encoding changed): the next frame draws it whole.
+void RedrawCallerScreen();
 // The caller's terminal shows a rendition of its own of the program's screen as it is now (a
 // RIP screen beside its text rendition): the model takes the program's screen as shown, with
 // cursor and colour unsure.

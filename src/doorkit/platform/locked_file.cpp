@@ -2,7 +2,14 @@
 // file adds its size, deletion and whole replacement.
 #include "doorkit/platform/shared_file.h"
 
+#include <cerrno>
+
 namespace doorkit {
+
+void LockedFile::Fail() {
+  if (!failed_) error_ = errno != 0 ? errno : EIO;
+  failed_ = true;
+}
 
 std::size_t LockedFile::Read(void* into, std::size_t size) {
   if (!stream_) return 0;
@@ -13,7 +20,7 @@ std::size_t LockedFile::Read(void* into, std::size_t size) {
 bool LockedFile::Write(const void* bytes, std::size_t size) {
   if (!stream_) return false;
   Turn(Direction::kWriting);
-  if (std::fwrite(bytes, 1, size, stream_) != size) failed_ = true;
+  if (std::fwrite(bytes, 1, size, stream_) != size) Fail();
   return !failed_;
 }
 
@@ -27,7 +34,7 @@ long LockedFile::Tell() { return stream_ ? std::ftell(stream_) : -1; }
 
 bool LockedFile::Flush() {
   if (!stream_) return false;
-  if (direction_ == Direction::kWriting && std::fflush(stream_) != 0) failed_ = true;
+  if (direction_ == Direction::kWriting && std::fflush(stream_) != 0) Fail();
   return !failed_;
 }
 
@@ -39,7 +46,7 @@ void LockedFile::Turn(Direction direction) {
 
 bool LockedFile::Close() {
   if (!stream_) return !failed_;
-  if (std::fclose(stream_) != 0) failed_ = true;
+  if (std::fclose(stream_) != 0) Fail();
   stream_ = nullptr;
   return !failed_;
 }

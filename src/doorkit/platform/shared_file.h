@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "doorkit/platform/files.h"
+#include "doorkit/platform/replace_file.h"
+
 namespace doorkit {
 
 // What an open may do with the file.
@@ -27,7 +30,8 @@ enum class LockStep {
   kBusy,      // another open holds the lock: try again later
   kNotFound,  // no such file (or no such directory to make it in)
   kExists,    // an exclusive open found the file there already
-  kFailed,    // anything else: permissions, no locks on this file system, a bad path
+  kFailed,    // anything else: permissions, no locks on this file system, a bad path, or
+              // something other than a regular file at the name (LockingOpen::found says what)
 };
 
 // An open, locked file. Reads and writes are buffered; closing releases the lock.
@@ -44,16 +48,21 @@ class LockedFile {
   long Tell();
   long Size();
   bool Flush();  // writes what is buffered; the lock stays held
+  // Cuts the file (or lengthens it with zeros) to `size` bytes; what is buffered is written or
+  // dropped first, so nothing lands beyond it afterwards.
+  bool Truncate(long size);
   // Removes the file's name while the lock is held, if the name still leads to this file. The
   // open stays usable until it is closed; an open waiting for the lock then finds no file.
   bool Delete();
   // Flushes and closes. False if a write failed, now or before.
   bool Close();
+  // The system's error number behind the first failed write, read, flush or close (0: none).
+  int error() const { return error_; }
   // Puts `bytes` in place of the whole file, in one step where the system allows it
   // (ReplaceFileWhole on POSIX systems; rewritten under the lock on Windows): from then on this
-  // open holds the new file, locked, positioned at its start. False, with `error` set and the
-  // old file kept as it was, when the new one cannot be made.
-  bool ReplaceWhole(std::string_view bytes, int& error, const char*& step);
+  // open holds the new file, locked, positioned at its start. False, with `outcome` saying why
+  // and the old file kept as it was, when the new one cannot be made.
+  bool ReplaceWhole(std::string_view bytes, ReplaceOutcome& outcome);
   const std::string& path() const { return path_; }
   // The file's identity on its system (device and inode, volume and file index), to know it
   // again in a later open. False when the system cannot tell.
@@ -62,11 +71,13 @@ class LockedFile {
  private:
   enum class Direction { kNone, kReading, kWriting };
   void Turn(Direction direction);
+  void Fail();  // notes errno as the reason, once
 
   std::FILE* stream_;
   std::string path_;
   Direction direction_ = Direction::kNone;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // One open of a shared file, tried until the lock is had. The file is opened on the first try
@@ -94,6 +105,9 @@ class LockingOpen {
   int error() const { return error_; }
   // Whether the last try had to make the file (and failed there, if it failed).
   bool making() const { return making_; }
+  // What the last kFailed found at the name when it was no regular file (a symbolic link or a
+  // reparse point, a FIFO, a device, a directory), which is never opened; else kMissing.
+  FileKind found() const { return found_; }
 
  private:
   LockStep Failed(int error);
@@ -109,6 +123,7 @@ class LockingOpen {
   int error_ = 0;
   bool making_ = false;
   bool made_ = false;  // the descriptor is of a file this open made
+  FileKind found_ = FileKind::kMissing;
   std::string initial_;
 };
 

@@ -26,6 +26,10 @@ struct TransportChoice {
 // kSocket only when `descriptor` is a socket; otherwise kStdio.
 TransportChoice ChooseSocketOrStdio(int descriptor, bool telnet);
 
+// Why `descriptor` cannot be the caller's socket ("descriptor 5 is not open", "descriptor 5 is
+// not a socket"), or empty when it is a socket.
+std::string WhyNoSocket(int descriptor);
+
 // kSerial on the COM port `handle` that a BBS passes in DOOR32.SYS (comm type 1) where
 // handles are passed on (Windows); elsewhere the caller is on standard input and output.
 TransportChoice ChooseSerialHandle(int handle);

@@ -702,6 +702,10 @@ std::string AttributeCodes(unsigned char from, unsigned char to, Repertoire repe
   return repertoire == Repertoire::kAnsi ? AnsiAttribute(from, to, fromKnown) : AvatarAttribute(from, to, fromKnown);
 }
 
+std::string OwnColoursCodes(Repertoire repertoire) {
+  return repertoire == Repertoire::kAnsi ? SgrCodes("0") : AvatarAttribute(0, kPlainBlank, false);
+}
+
 std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute) {
   if (repertoire == Repertoire::kAnsi) return std::string{kEsc, '[', '2', 'J'};
   // ^L homes the cursor but leaves attribute 3 on some terminals: the area clear that follows

@@ -34,8 +34,10 @@ bool IsNumber(std::string_view value) {
   return !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// "COM" alone is what a batch file with an empty port setting passes: no port.
 bool IsPort(std::string_view value) {
-  const std::string upper = AsciiUpperCase(value);
+  const std::string upper = AsciiUpperCase(dropfile::Trim(value));
+  if (upper == "COM") return true;
   return IsNumber(upper.rfind("COM", 0) == 0 ? std::string_view(upper).substr(3) : std::string_view(upper));
 }
 
@@ -66,7 +68,9 @@ const std::array kOptions = {
     OptionSpec{{"B", "BPS", "BAUD"}, Takes::kOneValue, "<number>", "Rate between serial port and modem",
                [](CommandLineOptions& o, const std::string& v) { o.baudRate = Number(v, 0, 100000000); }, IsNumber},
     OptionSpec{{"P", "PORT"}, Takes::kOneValue, "<n/COMn>", "Serial port (0 or COM1 the first)",
-               [](CommandLineOptions& o, const std::string& v) { o.comPort = PortOfText(v); }, IsPort},
+               [](CommandLineOptions& o, const std::string& v) {
+                 if (AsciiUpperCase(dropfile::Trim(v)) != "COM") o.comPort = PortOfText(v);
+               }, IsPort},
     OptionSpec{{"ADDRESS"}, Takes::kOneValue, "<hex>", "Serial port address (no effect on this system)",
                [](CommandLineOptions& o, const std::string& v) { o.dosHardware.push_back("-ADDRESS " + v); }},
     OptionSpec{{"IRQ"}, Takes::kOneValue, "<number>", "Serial port IRQ line (no effect on this system)",
@@ -121,8 +125,11 @@ const std::array kOptions = {
                [](CommandLineOptions& o, const std::string& v) { o.consoleNode = v.empty() ? 0 : Number(v, 1, 999); }, IsNumber},
     OptionSpec{{"DIAGNOSE"}, Takes::kNothing, "", "Print what the door read of its set-up, then end",
                [](CommandLineOptions& o, const std::string&) { o.diagnose = true; }},
-    OptionSpec{{"?", "H", "HELP"}, Takes::kNothing, "", "Print this list and end", nullptr},
+    OptionSpec{{"?", "H", "HELP"}, Takes::kNothing, "", "Print this list and end (exit code 1)", nullptr},
+    OptionSpec{{"-HELP"}, Takes::kNothing, "", "Print this list and end (exit code 0)", nullptr},
+    OptionSpec{{"-VERSION"}, Takes::kNothing, "", "Print the version and end", nullptr},
 };
+
 
 const OptionSpec* FindOption(std::string_view argument) {
   if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return nullptr;
@@ -144,12 +151,37 @@ void PrintHelp() {
       forms += "-";
       forms += n;
     }
+    // The long forms of the GNU convention are shown as they are typed.
+    if (forms.starts_with("--"))
+      for (char& c : forms) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     if (!option.argument.empty()) forms += " " + std::string(option.argument);
     if (forms.size() < 44) forms.resize(44, ' ');
     text += "  " + forms + " " + std::string(option.meaning) + "\n";
   }
   WriteStandardOutput(text);
 }
+
+// Help and version end the door at once: "-?" with exit code 1 as it always had, the long
+// forms with 0 as such options do everywhere.
+[[noreturn]] void EndWithInformation(const OptionSpec& option) {
+  if (option.names[0] == "-VERSION") {
+    WriteStandardOutput(std::string(doorControl.programName.view()) + " " + CUBE_VERSION + "\n");
+    DoorExit(0, false);
+  }
+  PrintHelp();
+  DoorExit(option.names[0] == "-HELP" ? 0 : 1, false);
+}
+
+// A word that looks like an option: "-" and more, or "/" and a name without further slashes
+// (a path is a value or a stray word).
+bool LooksLikeOption(std::string_view word) {
+  if (word.size() < 2) return false;
+  if (word[0] == '-') return true;
+  return word[0] == '/' && word.find_first_of("/\\", 1) == std::string_view::npos;
+}
+
+// Said in the log and by -DIAGNOSE; the door starts as before.
+void Warn(const std::string& text) { WarnSysop(text, false); }
 
 }  // namespace
 }  // namespace doorkit
@@ -161,13 +193,30 @@ void DoorParseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string typed = argv[i];
     const OptionSpec* option = FindOption(typed);
-    if (!option) continue;  // no option, and belongs to none: ignored
-    if (!option->apply) {
-      PrintHelp();
-      DoorExit(1, false);
+    if (!option) {
+      // Ignored, as before, but said: a mistyped option would otherwise go unnoticed.
+      std::string words = typed;
+      if (LooksLikeOption(typed)) {
+        while (i + 1 < argc && !LooksLikeOption(argv[i + 1])) words += " " + std::string(argv[++i]);
+        Warn("Unknown option on the command line, ignored: " + words);
+      } else {
+        Warn("A word on the command line that belongs to no option, ignored: " + words);
+      }
+      continue;
     }
-    const bool valueFollows = i + 1 < argc && !FindOption(argv[i + 1]);
+    if (!option->apply) EndWithInformation(*option);
+    const bool atEnd = i + 1 >= argc;
+    // Words (a name) end at anything that looks like an option, a mistyped one included; a
+    // single value may be a negative number.
+    const bool wordsEnd = option->takes == Takes::kWords && !atEnd && LooksLikeOption(argv[i + 1]);
+    const bool valueFollows = !atEnd && !FindOption(argv[i + 1]) && !wordsEnd;
     const bool needsValue = option->takes == Takes::kOneValue || option->takes == Takes::kWords;
+    // An option directly followed by another takes no value: a batch file whose setting is
+    // empty ("-B  -P COM") still starts the door. At the end of the line it is a mistake.
+    if (needsValue && !atEnd && !valueFollows) {
+      Warn("Option " + typed + " has no value (" + argv[i + 1] + " follows it); ignored");
+      continue;
+    }
     if (needsValue && !valueFollows) options.problem = "Missing parameter for option: " + typed;
     else if (valueFollows && option->accepts && !option->accepts(argv[i + 1]))
       options.problem = "Not a number for option " + typed + ": " + argv[i + 1];
@@ -178,7 +227,8 @@ void DoorParseCommandLine(int argc, char** argv) {
       case Takes::kOneValue:
       case Takes::kWords:
         value = argv[++i];
-        while (option->takes == Takes::kWords && i + 1 < argc && !FindOption(argv[i + 1])) value += " " + std::string(argv[++i]);
+        while (option->takes == Takes::kWords && i + 1 < argc && !LooksLikeOption(argv[i + 1]))
+          value += " " + std::string(argv[++i]);
         break;
       case Takes::kOptionalNumber:
         if (valueFollows) value = argv[++i];

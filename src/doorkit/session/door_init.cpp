@@ -11,6 +11,7 @@
 #include "doorkit/dropfile/text_fields.h"
 #include "doorkit/platform/console_link.h"
 #include "doorkit/platform/files.h"
+#include "doorkit/platform/folder_checks.h"
 #include "doorkit/platform/process.h"
 #include "doorkit/platform/transports.h"
 #include "doorkit/session/session_internal.h"
@@ -29,7 +30,7 @@ bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringCas
 
 struct FoundDropFile {
   std::string path;
-  DropFormat format;
+  std::optional<DropFormat> format;  // none: the name tells none, the contents must
 };
 
 std::optional<DropFormat> FormatOfFile(std::string_view name) {
@@ -61,7 +62,7 @@ std::optional<FoundDropFile> NewestInDirectory(const std::string& directory, boo
       continue;
     const std::int64_t second = entry.modifiedNs / 1000000000;
     const bool better = !found || second > newestSecond ||
-                        (second == newestSecond && Preference(*format) < Preference(found->format));
+                        (second == newestSecond && Preference(*format) < Preference(*found->format));
     if (better) {
       found = FoundDropFile{directory + "/" + entry.name, *format};
       newestSecond = second;
@@ -95,12 +96,7 @@ std::optional<FoundDropFile> FindDropFile(bool nodeGiven, std::string& problem) 
   }
   // BBSDEV_DRP names a file of its own format, whatever its name.
   if (fromEnvironment) return FoundDropFile{path, DropFormat::kBbsdev};
-  const auto format = FormatOfFile(BaseName(path));
-  if (!format) {
-    problem = "The drop file " + path + " has a name that no drop-file format the door knows has";
-    return std::nullopt;
-  }
-  return FoundDropFile{path, *format};
+  return FoundDropFile{path, FormatOfFile(BaseName(path))};
 }
 
 // The drop file's contents, or in problem what is wrong with it; no drop file and no problem
@@ -118,13 +114,27 @@ std::optional<DropFileInfo> ReadDropFile(bool nodeGiven, std::string& problem) {
     problem = "Unable to read the drop file " + found->path;
     return std::nullopt;
   }
-  auto result = dropfile::ParseDropFile(found->format, *bytes, &session.settings.customDropFile);
+  // A file renamed by a BBS or the sysop is known by what it holds.
+  std::optional<DropFormat> format = found->format;
+  if (!format) {
+    format = dropfile::FormatOfContents(*bytes);
+    if (!format) {
+      problem = "The drop file " + found->path +
+                " has a name that no drop-file format has, and its contents fit none of " +
+                dropfile::FormatsKnownByContents() + " (give it its format's name)";
+      return std::nullopt;
+    }
+    LogEvent("The drop file " + found->path + " is read as " + std::string(dropfile::FormatName(*format)) +
+             ", which its contents show");
+  }
+  auto result = dropfile::ParseDropFile(*format, *bytes, &session.settings.customDropFile);
   if (!result.info) {
-    problem = "The drop file " + found->path + " cannot be used: " + result.error;
+    problem = "The drop file " + found->path + (found->format ? "" : " (by its contents " + std::string(dropfile::FormatName(*format)) + ")") +
+              " cannot be used: " + result.error;
     return std::nullopt;
   }
   session.dropFilePath = found->path;
-  if (found->format == DropFormat::kDorinfo && !result.info->node)
+  if (format == DropFormat::kDorinfo && !result.info->node)
     result.info->node = dropfile::DorinfoNode(BaseName(found->path));
   return result.info;
 }
@@ -191,8 +201,10 @@ std::int64_t TimeLeftSeconds(const std::optional<DropFileInfo>& drop) {
 }
 
 // The line to a remote caller: a BBS to connect back to, a serial device or socket named on
-// the command line, the socket a DOOR32.SYS hands over when it really is one, else standard
-// input and output. As the telnet server end, the door speaks telnet on a socket, standard
+// the command line, the socket a DOOR32.SYS of comm type 2 hands over when it really is one,
+// else standard input and output. Comm type 0 hands over nothing, whatever its handle line
+// holds: a BBS that runs the door on a pseudo-terminal may name its own live connection there,
+// and reading that beside the BBS would split the caller's keys between two readers. As the telnet server end, the door speaks telnet on a socket, standard
 // input included (inetd, a systemd socket unit).
 TransportChoice ChooseTransport(const std::optional<DropFileInfo>& drop) {
   const CommandLineOptions& o = Kit().session.options;
@@ -211,8 +223,13 @@ TransportChoice ChooseTransport(const std::optional<DropFileInfo>& drop) {
     return choice;
   }
   const bool telnet = o.telnetServer || !o.noTelnet;
-  if (o.socketDescriptor) choice = ChooseSocketOrStdio(*o.socketDescriptor, telnet);
-  else if (drop && drop->commHandle && *drop->commHandle > 0 && (drop->commType == 0 || drop->commType == 2))
+  if (o.socketDescriptor) {
+    // A descriptor named on the command line is the caller's line or nothing: falling back to
+    // standard input and output would serve a caller who is not there.
+    choice.kind = TransportKind::kSocket;
+    choice.socketDescriptor = *o.socketDescriptor;
+    choice.telnet = telnet;
+  } else if (drop && drop->commHandle && *drop->commHandle > 0 && drop->commType == 2)
     choice = ChooseSocketOrStdio(*drop->commHandle, telnet);
   else if (drop && drop->commHandle && *drop->commHandle > 0 && drop->commType == 1)
     choice = ChooseSerialHandle(*drop->commHandle);
@@ -241,8 +258,42 @@ std::string TransportText(const TransportChoice& choice) {
   return "";
 }
 
-void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft, const std::string& dropFileProblem) {
+// What -DIAGNOSE found wrong beside what it read.
+struct SetupProblems {
+  std::string dropFile;  // the drop file cannot be found or used
+  std::string line;      // the caller's line named on the command line cannot be used
+  std::string folder;    // the working folder cannot be written
+  bool Any() const { return !dropFile.empty() || !line.empty() || !folder.empty(); }
+};
+
+// The report as text on any terminal: a control character from a drop file or a
+// configuration value (an escape sequence in a caller's name) is shown as "?".
+std::string AsText(std::string text) {
+  for (char& c : text)
+    if (c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)) c = '?';
+  return text;
+}
+
+std::string MinutesOrNone(const std::optional<long>& minutes) {
+  return minutes && *minutes > 0 ? std::to_string(*minutes) + " min" : std::string("none");
+}
+
+std::string WorkingFolderText() { return CurrentDirectory().value_or(std::string(".")); }
+
+// Whether the log can take the door's lines: the existing file appended to, or a new one made.
+std::string WhyLogUnwritable(const std::string& logPath) {
+  if (const std::string why = WhyNotAppendable(logPath); !why.empty()) return "cannot append to it: " + why;
+  if (IsRegularFile(logPath)) return "";
+  // Not there yet: it is made by the first line logged.
+  const std::string directory(DirectoryPart(logPath));
+  if (const std::string why = WhyFolderUnwritable(directory.empty() ? "." : directory); !why.empty())
+    return "cannot be made: " + why;
+  return "";
+}
+
+void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft, const SetupProblems& problems) {
   const SessionState& s = Kit().session;
+  const std::string& dropFileProblem = problems.dropFile;
   const auto yesNo = [](bool b) { return b ? "yes" : "no"; };
   std::string text = std::string(doorControl.programName.view()) + ": the set-up as the door reads it\n";
   text += "  Caller:        " + std::string(doorControl.callerName.view());
@@ -254,19 +305,34 @@ void PrintDiagnosis(const TransportChoice& choice, std::int64_t secondsLeft, con
           (s.options.utf8 ? (*s.options.utf8 ? "UTF-8 (fixed)" : "CP437 (fixed)")
                           : (s.encodingFromDropFile ? (doorControl.userUtf8 ? "UTF-8 (drop file)" : "CP437 (drop file)")
                                                     : "detected at start")) + "\n";
+  text += TerminalCheckDiagnosis();
   if (const std::string screen = CallerScreenText(); !screen.empty()) text += "  Screen:        " + screen + "\n";
   text += "  Time left:     " + std::to_string(secondsLeft / 60) + " min " + std::to_string(secondsLeft % 60) + " s\n";
+  text += "  Time limits:   MaximumDoorTime " + MinutesOrNone(s.settings.maximumDoorMinutes) + ", -MAXTIME " +
+          MinutesOrNone(s.options.maxTimeMinutes) + "\n";
   text += "  Inactivity:    " +
           (doorControl.inactivitySeconds > 0 ? std::to_string(doorControl.inactivitySeconds) + " s" : std::string("off")) + "\n";
   text += "  Node:          " + std::to_string(doorControl.node) + "\n";
   text += "  BBS, sysop:    " + std::string(doorControl.bbsName.view()) + ", " + std::string(doorControl.sysopFullName.view()) + "\n";
-  text += "  Transport:     " + (doorControl.localMode ? std::string("local (no caller line)") : TransportText(choice)) + "\n";
+  text += "  Transport:     " +
+          (!problems.line.empty() ? problems.line
+                                  : (doorControl.localMode ? std::string("local (no caller line)") : TransportText(choice))) +
+          "\n";
   text += "  Drop file:     " +
           (!dropFileProblem.empty() ? dropFileProblem : (s.dropFilePath.empty() ? std::string("none") : s.dropFilePath)) + "\n";
   text += "  Configuration: " + (s.configRead ? s.configPath : std::string("none")) + "\n";
-  text += "  Log file:      " + (s.logPath.empty() ? std::string("none") : s.logPath) + "\n";
+  text += "  Log file:      " + (s.logPath.empty() ? std::string("none") : s.logPath);
+  if (!s.logPath.empty())
+    if (const std::string why = WhyLogUnwritable(s.logPath); !why.empty()) text += " (" + why + ")";
+  text += "\n";
+  text += "  Folder:        " + WorkingFolderText() +
+          (problems.folder.empty() ? std::string(" (files can be made and removed)") : " (" + problems.folder + ")") + "\n";
+  text += "  Web files:     " + (doorControl.htmlBulletin.empty() ? std::string("none") : doorControl.htmlBulletin) + ", " +
+          (doorControl.jsonBulletin.empty() ? std::string("none") : doorControl.jsonBulletin) + "\n";
+  if (doorControl.diagnoseHook) text += doorControl.diagnoseHook();
   for (const std::string& option : s.options.dosHardware) text += "  No effect:     " + option + "\n";
-  WriteStandardOutput(text);
+  for (const std::string& warning : s.setupWarnings) text += "  Warning:       " + warning + "\n";
+  WriteStandardOutput(AsText(text));
 }
 
 void AskCallerName() {
@@ -306,6 +372,14 @@ void DoorInit() {
     DoorExit(1, false);
   }
   for (const std::string& option : options.dosHardware) LogEvent("Option " + option + " has no effect on this system");
+  // The player file and the score board are written in the working folder: a folder the door
+  // cannot write would fail the caller only after the title, or lose their game.
+  SetupProblems problems;
+  problems.folder = WhyFolderUnwritable(".");
+  if (!problems.folder.empty() && !options.diagnose) {
+    ReportStartupError("The working folder " + WorkingFolderText() + " cannot be used: " + problems.folder);
+    DoorExit(1, false);
+  }
 
   // The node first: it names the DORINFOx.DEF to read.
   if (session.settings.node) doorControl.node = *session.settings.node;
@@ -314,7 +388,7 @@ void DoorInit() {
 
   bool local = options.local || doorControl.forceLocal || session.settings.localMode;
   std::optional<dropfile::DropFileInfo> drop;
-  std::string dropFileProblem;
+  std::string& dropFileProblem = problems.dropFile;
   if (!local) drop = ReadDropFile(nodeGiven, dropFileProblem);
   // -DIAGNOSE reports a drop file's problem as one line of all it read.
   if (!dropFileProblem.empty() && !options.diagnose) {
@@ -346,9 +420,17 @@ void DoorInit() {
   TransportChoice choice;
   choice.kind = TransportKind::kLocal;
   if (!local) choice = ChooseTransport(drop);
+  if (!local && options.socketDescriptor && choice.kind == TransportKind::kSocket)
+    if (const std::string why = WhyNoSocket(*options.socketDescriptor); !why.empty())
+      problems.line = "Option -SOCKET " + std::to_string(*options.socketDescriptor) + ": " + why +
+                      ", so there is no line to the caller";
   if (options.diagnose) {
-    PrintDiagnosis(choice, secondsLeft, dropFileProblem);
-    DoorExit(dropFileProblem.empty() ? 0 : 1, false);
+    PrintDiagnosis(choice, secondsLeft, problems);
+    DoorExit(problems.Any() ? 1 : 0, false);
+  }
+  if (!problems.line.empty()) {
+    ReportStartupError(problems.line);
+    DoorExit(1, false);
   }
 
   if (!local && !Kit().line) {

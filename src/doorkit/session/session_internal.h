@@ -10,6 +10,10 @@ namespace doorkit {
 
 // A start-up failure: the message, after the program's name, on standard error and in the log.
 void ReportStartupError(std::string_view message);
+// A mistake in the set-up that the door reads past (a configuration value, a command-line
+// word): kept for -DIAGNOSE, logged, and when `toStandardError` also written to standard error
+// unless that is a terminal.
+void WarnSysop(std::string_view text, bool toStandardError);
 // A path as the sysop finds it: a relative one with the working directory it lies in.
 std::string Located(std::string_view path);
 
@@ -40,6 +44,13 @@ std::string SysopConsoleName(int node);
 // The caller's screen as far as the drop file or the line says, "80 x 24, smaller than the
 // door's 80 x 25" say; empty when nothing says.
 std::string CallerScreenText();
+
+// -DIAGNOSE's line on what the caller's terminal gets beyond the ANSI.SYS subset.
+std::string TerminalCheckDiagnosis();
+
+// Replies to the terminal check that came after it gave up, on a slow line: the encoding
+// follows them, and the caller's screen is drawn again. Runs at every wait.
+void ServeLateTerminalCheck();
 
 // Reads a line typed on the local side (and by the caller), echoed, at most `most` characters.
 std::string ReadTypedLine(std::size_t most);

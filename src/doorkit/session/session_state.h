@@ -56,6 +56,25 @@ struct SessionTime {
   int shownMinutesLeft = -1;       // on the status line
 };
 
+// The terminal check's replies that a slow line brings after the check gave up: they still
+// decide the encoding.
+struct LateTerminalCheck {
+  enum class Waiting {
+    kNothing,
+    kFirstReply,   // to the first cursor query: the terminal answered nothing in time
+    kAnsiScreen,   // the first reply came: the encoding probe waits for an ANSI screen
+    kProbeReplies  // to the cursor queries around the encoding probe
+  };
+  Waiting waiting = Waiting::kNothing;
+  int reports = 0;           // the cursor reports that end the wait
+  int probeRow = 0;          // where the encoding probe began
+  int probeColumn = 0;
+  std::int64_t askedMs = 0;  // when the check asked
+  // What the terminal does beyond the subset is taken with the probe's reply: a telnet
+  // client's terminal type comes two round trips after the door asks for it.
+  bool abilitiesDue = false;
+};
+
 struct SessionState {
   CommandLineOptions options;
   config::KitSettings settings;
@@ -65,6 +84,7 @@ struct SessionState {
   std::string configPath;    // the configuration file read, if any
   std::string logPath;       // empty: no log
   std::vector<std::string> pendingLog;  // events before the log's name is known
+  std::vector<std::string> setupWarnings;  // mistakes in the set-up read past, for -DIAGNOSE
   int statusPage = 0;        // 0 the caller, 1 the program's title and the sysop's keys
   bool serving = false;      // ServeSession is running
   bool inChat = false;
@@ -74,6 +94,7 @@ struct SessionState {
   bool encodingFromDropFile = false;  // the drop file said UTF-8 or CP437
   int callerColumns = 0;     // the caller's screen, where the drop file says (0: not said)
   int callerRows = 0;
+  LateTerminalCheck lateCheck;
   TerminalAbilities callerAbilities;  // found by the terminal check; none unless it answered
 };
 

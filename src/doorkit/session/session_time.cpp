@@ -96,6 +96,7 @@ void SendTimeMessage(std::string_view text) {
 
 void ServeSession() {
   SessionState& session = Kit().session;
+  ServeLateTerminalCheck();
   // Time warnings due during the terminal check come after it: printed between its probes,
   // they would move the cursor the check measures.
   if (!session.time.started || session.serving || session.ending || session.checkingTerminal) return;

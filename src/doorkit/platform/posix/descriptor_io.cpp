@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,9 +59,11 @@ void OutputQueue::Attach(int descriptor) {
   descriptor_ = writer_ = descriptor;
   socket_ = IsSocket(descriptor);
   struct stat st {};
+  const bool known = ::fstat(descriptor, &st) == 0;
+  if (socket_ || (known && S_ISCHR(st.st_mode))) heldQuery_ = TIOCOUTQ;
+  else if (known && S_ISFIFO(st.st_mode)) heldQuery_ = FIONREAD;
   const int flags = ::fcntl(descriptor, F_GETFL);
-  if (socket_ || flags < 0 || (flags & O_NONBLOCK) || ::fstat(descriptor, &st) != 0 ||
-      !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
+  if (socket_ || flags < 0 || (flags & O_NONBLOCK) || !known || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
     return;  // never blocks as it is (a regular file, a device the door opened itself)
   // A pipe or a terminal opened afresh is a file description of its own, whose O_NONBLOCK
   // leaves the BBS's as it was. Where that cannot be had, the flag is set and put back later.
@@ -79,6 +82,13 @@ void OutputQueue::Detach() {
   if (restoreFlags_ >= 0) ::fcntl(descriptor_, F_SETFL, restoreFlags_);
   descriptor_ = writer_ = restoreFlags_ = -1;
   ownWriter_ = false;
+  heldQuery_ = 0;
+}
+
+std::size_t OutputQueue::SentUnread() const {
+  int count = 0;
+  if (gone_ || heldQuery_ == 0 || ::ioctl(descriptor_, heldQuery_, &count) != 0 || count < 0) return 0;
+  return static_cast<std::size_t>(count);
 }
 
 bool OutputQueue::Send(std::string_view bytes) {

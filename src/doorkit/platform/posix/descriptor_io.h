@@ -33,6 +33,9 @@ class OutputQueue {
   // Sends what is queued, as far as it goes now; false once the line is gone.
   bool SendQueued();
   std::size_t size() const { return queued_.size() - sent_; }
+  // What the system still holds of the bytes sent, not yet read at the other end: a socket's
+  // send queue or a terminal's output queue (TIOCOUTQ), a pipe's contents (FIONREAD).
+  std::size_t SentUnread() const;
   int descriptor() const { return descriptor_; }
   ~OutputQueue() { Detach(); }
 
@@ -41,6 +44,7 @@ class OutputQueue {
   int writer_ = -1;          // what is written to: a non-blocking open of the same file, or descriptor_
   bool ownWriter_ = false;   // writer_ was opened here
   bool socket_ = false;
+  unsigned long heldQuery_ = 0;  // the ioctl that tells SentUnread (0: none)
   int restoreFlags_ = -1;    // the descriptor's flags, where O_NONBLOCK had to be set on it
   bool gone_ = false;
   std::string queued_;

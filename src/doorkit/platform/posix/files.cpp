@@ -8,17 +8,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "doorkit/ascii_text.h"
 #include "doorkit/platform/posix/descriptor_io.h"
+#include "doorkit/platform/posix/regular_open.h"
+#include "doorkit/platform/private_names.h"
 
 namespace doorkit {
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t mostBytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  FileKind found = FileKind::kMissing;
+  const int fd = OpenRegularFile(path, O_RDONLY, 0, found);
   if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
   std::string bytes;
   char buffer[8192];
   while (bytes.size() < mostBytes) {
@@ -61,21 +60,47 @@ std::vector<DirectoryEntry> ListRegularFiles(const std::string& directory) {
 }
 
 std::string WhyUnreadable(const std::string& path) {
-  if (IsDirectory(path)) return std::strerror(EISDIR);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::strerror(errno);
-  ::close(fd);
-  return "";
+  FileKind found = FileKind::kMissing;
+  const int fd = OpenRegularFile(path, O_RDONLY, 0, found);
+  if (fd >= 0) {
+    ::close(fd);
+    return "";
+  }
+  if (found != FileKind::kMissing) return std::string("it is ") + KindName(found);
+  return std::strerror(errno);
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool AppendToFile(const std::string& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  FileKind found = FileKind::kMissing;
+  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0666, found);
   if (fd < 0) return false;
-  WriteAll(fd, text, false);
+  const bool written = WriteAll(fd, text, false);
   ::close(fd);
-  return true;
+  return written;
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  const std::string first(a), second(b);
+  struct stat one {}, other {};
+  if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+      one.st_ino == other.st_ino)
+    return true;
+  if (!EqualsIgnoringCase(BaseName(a), BaseName(b))) return false;
+  const std::string dirA(DirectoryPart(a)), dirB(DirectoryPart(b));
+  if (::stat(dirA.empty() ? "." : dirA.c_str(), &one) != 0 || ::stat(dirB.empty() ? "." : dirB.c_str(), &other) != 0)
+    return dirA == dirB;
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+std::string WhyCannotMakeFileBeside(std::string_view path) {
+  const std::string probe = PrivateNameFor(path);
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return "";
 }
 
 }  // namespace doorkit

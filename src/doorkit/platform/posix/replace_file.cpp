@@ -25,6 +25,13 @@ int Fail(int fd, const std::string& temporary, const char* step, ReplaceOutcome&
 }  // namespace
 
 int ReplaceKeepingOpen(const std::string& target, std::string_view bytes, ReplaceOutcome& outcome) {
+  // The rename would put the file in place of whatever has the name: a device (the null device
+  // replaced by a file), a FIFO, a link. Only a regular file or a missing name is replaced.
+  const FileKind kind = KindOf(target);
+  if (kind != FileKind::kMissing && kind != FileKind::kRegular) {
+    outcome = {0, "replaced", kind};
+    return -1;
+  }
   RemoveLeftoverPrivateNames(target);
   std::string temporary;
   int fd = -1;
@@ -41,6 +48,12 @@ int ReplaceKeepingOpen(const std::string& target, std::string_view bytes, Replac
   // a crash of the system leaves an empty file under the real name.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return Fail(fd, temporary, "made", outcome);
   if (!WriteAll(fd, bytes, false) || ::fdatasync(fd) != 0) return Fail(fd, temporary, "written", outcome);
+  const FileKind now = KindOf(target);  // looked at again: a slow write leaves time to plant one
+  if (now != FileKind::kMissing && now != FileKind::kRegular) {
+    Fail(fd, temporary, "replaced", outcome);
+    outcome = {0, "replaced", now};
+    return -1;
+  }
   if (::rename(temporary.c_str(), target.c_str()) != 0) return Fail(fd, temporary, "renamed", outcome);
   outcome = {};
   return fd;

@@ -42,6 +42,7 @@ class SerialLine final : public Line {
     return descriptor_ >= 0 && CarrierDetected() && out_.Send(bytes);
   }
   std::size_t Unsent() const override { return descriptor_ < 0 ? 0 : out_.size(); }
+  std::size_t SentUnread() const override { return descriptor_ < 0 ? 0 : out_.SentUnread(); }
   bool SendUnsent() override { return descriptor_ >= 0 && CarrierDetected() && out_.SendQueued(); }
   WaitHandle OutputHandle() const override { return descriptor_ < 0 ? kNoWaitHandle : descriptor_; }
 

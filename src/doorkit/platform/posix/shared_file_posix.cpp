@@ -10,8 +10,9 @@
 #include "doorkit/ascii_text.h"
 #include "doorkit/platform/files.h"
 #include "doorkit/platform/posix/descriptor_io.h"
-#include "doorkit/platform/private_names.h"
+#include "doorkit/platform/posix/regular_open.h"
 #include "doorkit/platform/posix/replace_keeping_open.h"
+#include "doorkit/platform/private_names.h"
 
 namespace doorkit {
 namespace {
@@ -37,15 +38,6 @@ int TryLock(int fd) {
   }
   return 0;
 }
-
-// Only plain files are shared: a device or a pipe named as a file is refused, without waiting
-// for a peer (the open does not block).
-bool PlainFile(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
-}
-
 
 // File systems without hard links: the new file is then made in place.
 bool LinksUnsupported(int error) {
@@ -82,21 +74,29 @@ bool LockedFile::Delete() {
   return ::unlink(path_.c_str()) == 0;
 }
 
-bool LockedFile::ReplaceWhole(std::string_view bytes, int& error, const char*& step) {
+bool LockedFile::Truncate(long size) {
+  if (!stream_ || size < 0) return false;
+  Flush();  // a failed write drops what was buffered, so nothing is written after the cut
+  direction_ = Direction::kNone;
+  return ::ftruncate(::fileno(stream_), static_cast<off_t>(size)) == 0 && std::fseek(stream_, size, SEEK_SET) == 0;
+}
+
+bool LockedFile::ReplaceWhole(std::string_view bytes, ReplaceOutcome& outcome) {
   if (!stream_) return false;
-  ReplaceOutcome outcome;
   const int fd = ReplaceKeepingOpen(path_, bytes, outcome);
   std::FILE* replacement = fd >= 0 ? ::fdopen(fd, "r+") : nullptr;
   if (!replacement) {
-    if (fd >= 0) ::close(fd);  // in place already; this open keeps the old file's lock
-    error = outcome ? errno : outcome.error;
-    step = outcome ? "opened" : outcome.step;
+    if (fd >= 0) {
+      outcome = {errno, "opened"};
+      ::close(fd);  // in place already; this open keeps the old file's lock
+    }
     return false;
   }
-  if (std::fclose(stream_) != 0) failed_ = true;  // what was written to the old file is moot now
+  std::fclose(stream_);  // what was written to the old file is moot now
   stream_ = replacement;
   direction_ = Direction::kNone;
   failed_ = false;
+  error_ = 0;
   return true;
 }
 
@@ -160,16 +160,21 @@ std::unique_ptr<LockedFile> LockingOpen::Take() {
 // Opens the file, or makes it.
 LockStep LockingOpen::OpenDescriptor() {
   const int accessFlags = (access_.read && access_.write) ? O_RDWR : (access_.write ? O_WRONLY : O_RDONLY);
-  const int extraFlags = O_CLOEXEC | (access_.append ? O_APPEND : 0);
+  const int extraFlags = access_.append ? O_APPEND : 0;
   making_ = made_ = false;
+  found_ = FileKind::kMissing;
   for (int round = 0; round < 4; ++round) {
     if (!access_.exclusive) {
       opened_ = ResolveFileName(path_);
-      handle_ = ::open(opened_.c_str(), accessFlags | extraFlags | O_NONBLOCK);
-      if (handle_ >= 0 && PlainFile(Descriptor(handle_))) return kOpened;
-      if (handle_ >= 0) {
-        CloseDescriptor();
-        return Failed(EISDIR);  // a directory, a device or a pipe
+      // Only regular files are shared: a link, a device or a FIFO at the name is refused, never
+      // followed nor waited for.
+      FileKind kind = FileKind::kMissing;
+      handle_ = OpenRegularFile(opened_, accessFlags | extraFlags, 0, kind);
+      if (handle_ >= 0) return kOpened;
+      if (kind != FileKind::kMissing) {
+        error_ = 0;
+        found_ = kind;
+        return LockStep::kFailed;
       }
       if (errno != ENOENT || !access_.create) return Failed(errno);
     } else if (ResolveFileName(path_) != path_) {

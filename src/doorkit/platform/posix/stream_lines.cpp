@@ -41,6 +41,7 @@ class StdioLine final : public Line {
 
   bool Write(std::string_view bytes) override { return !hungUp_ && out_.Send(bytes); }
   std::size_t Unsent() const override { return hungUp_ ? 0 : out_.size(); }
+  std::size_t SentUnread() const override { return hungUp_ ? 0 : out_.SentUnread(); }
   bool SendUnsent() override { return !hungUp_ && out_.SendQueued(); }
   WaitHandle OutputHandle() const override { return hungUp_ ? kNoWaitHandle : output_; }
 
@@ -107,6 +108,7 @@ class SocketLine final : public Line {
 
   bool Write(std::string_view bytes) override { return descriptor_ >= 0 && out_.Send(bytes); }
   std::size_t Unsent() const override { return descriptor_ < 0 ? 0 : out_.size(); }
+  std::size_t SentUnread() const override { return descriptor_ < 0 ? 0 : out_.SentUnread(); }
   bool SendUnsent() override { return descriptor_ >= 0 && out_.SendQueued(); }
   WaitHandle OutputHandle() const override { return descriptor_ < 0 ? kNoWaitHandle : descriptor_; }
 

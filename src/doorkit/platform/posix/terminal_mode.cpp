@@ -42,7 +42,7 @@ void WatchFatalSignals() {
   if (watching) return;
   watching = true;
   std::atexit(RestoreAtExit);
-  for (int number : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+  for (int number : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP}) {
     struct sigaction current {};
     ::sigaction(number, nullptr, &current);
     if (current.sa_handler != SIG_DFL) continue;  // someone else handles it (a sanitizer, say)

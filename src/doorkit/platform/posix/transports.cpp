@@ -1,6 +1,10 @@
 // Opening the caller's line and the local console for DoorInit.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "doorkit/kit_internal.h"
 #include "doorkit/platform/end_requests.h"
@@ -21,6 +25,15 @@ TransportChoice ChooseSocketOrStdio(int descriptor, bool telnet) {
     choice.socketDescriptor = descriptor;
   }
   return choice;
+}
+
+std::string WhyNoSocket(int descriptor) {
+  const std::string named = "descriptor " + std::to_string(descriptor);
+  struct stat st {};
+  if (descriptor < 0 || ::fstat(descriptor, &st) != 0)
+    return named + " is not open" + (descriptor < 0 || errno == EBADF ? "" : std::string(": ") + std::strerror(errno));
+  if (!S_ISSOCK(st.st_mode)) return named + " is not a socket";
+  return "";
 }
 
 // A handle number means nothing to another process here.

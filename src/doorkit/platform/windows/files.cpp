@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "doorkit/ascii_text.h"
+#include "doorkit/platform/private_names.h"
+#include "doorkit/platform/windows/regular_open.h"
 #include "doorkit/platform/windows/win32.h"
 
 namespace doorkit {
@@ -22,16 +25,42 @@ std::int64_t UnixNanoseconds(const FILETIME& time) {
   return (ticks - kFrom1601To1970) * 100;
 }
 
+// Opens `path` as CreateFileA does, refusing anything but a regular file on a disk: a reparse
+// point (a symbolic link, a junction) is opened as itself and refused, never followed.
+HANDLE OpenRegular(const std::string& path, DWORD access, DWORD disposition, FileKind& found) {
+  found = FileKind::kMissing;
+  const HANDLE file = ::CreateFileA(path.c_str(), access, kShareAll, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return file;
+  found = KindOfOpenFile(file);
+  if (found == FileKind::kRegular) return file;
+  ::CloseHandle(file);
+  return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
+FileKind KindOfOpenFile(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (::GetFileType(file) != FILE_TYPE_DISK) return FileKind::kDevice;
+  if (::GetFileInformationByHandle(file, &information) && (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return FileKind::kLink;
+  return FileKind::kRegular;
+}
+
+FileKind KindOf(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::kMissing;
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FileKind::kLink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::kDirectory;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::kDevice;
+  return FileKind::kRegular;
+}
+
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t mostBytes) {
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  FileKind found = FileKind::kMissing;
+  const HANDLE file = OpenRegular(path, GENERIC_READ, OPEN_EXISTING, found);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  if (::GetFileType(file) != FILE_TYPE_DISK) {
-    ::CloseHandle(file);
-    return std::nullopt;
-  }
   std::string bytes;
   char buffer[8192];
   while (bytes.size() < mostBytes) {
@@ -76,23 +105,54 @@ std::string ResolveFileName(std::string_view path) { return std::string(path); }
 
 std::string WhyUnreadable(const std::string& path) {
   if (IsDirectory(path)) return std::strerror(EISDIR);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::strerror(errno);
-  std::fclose(file);
+  FileKind found = FileKind::kMissing;
+  const HANDLE file = OpenRegular(path, GENERIC_READ, OPEN_EXISTING, found);
+  if (file != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file);
+    return "";
+  }
+  if (found != FileKind::kMissing) return std::string("it is ") + KindName(found);
+  std::FILE* opened = std::fopen(path.c_str(), "rb");  // for the C library's reason
+  if (!opened) return std::strerror(errno);
+  std::fclose(opened);
   return "";
 }
 
 bool RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
 bool AppendToFile(const std::string& path, std::string_view text) {
-  const HANDLE file = ::CreateFileA(path.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  FileKind found = FileKind::kMissing;
+  const HANDLE file = OpenRegular(path, FILE_APPEND_DATA, OPEN_ALWAYS, found);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   const bool ok = ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
                   written == text.size();
   ::CloseHandle(file);
   return ok;
+}
+
+namespace {
+
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH * 4];
+  const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  return length == 0 || length >= sizeof full ? path : std::string(full, length);
+}
+
+}  // namespace
+
+// The file system matches names without regard to case itself, so the full paths compare so.
+bool SameFileName(std::string_view a, std::string_view b) {
+  return EqualsIgnoringCase(FullPath(std::string(a)), FullPath(std::string(b)));
+}
+
+std::string WhyCannotMakeFileBeside(std::string_view path) {
+  const std::string probe = PrivateNameFor(path);
+  const HANDLE file = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return win32::ErrorText(::GetLastError());
+  ::CloseHandle(file);
+  return "";
 }
 
 }  // namespace doorkit

@@ -12,6 +12,9 @@ namespace doorkit {
 
 ReplaceOutcome ReplaceFileWhole(std::string_view path, std::string_view bytes) {
   const std::string target = ResolveFileName(path);
+  // Only a regular file or a missing name is replaced: never a device, a directory or a link.
+  const FileKind kind = KindOf(target);
+  if (kind != FileKind::kMissing && kind != FileKind::kRegular) return {0, "replaced", kind};
   RemoveLeftoverPrivateNames(target);
   const std::string temporary = PrivateNameFor(target);
   const HANDLE file = ::CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

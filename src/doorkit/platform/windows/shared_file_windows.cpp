@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "doorkit/platform/shared_file.h"
+#include "doorkit/platform/windows/regular_open.h"
 #include "doorkit/platform/windows/win32.h"
 
 namespace doorkit {
@@ -68,10 +69,16 @@ bool LockedFile::Delete() {
 
 // Rewritten under the lock: no other open can see the file meanwhile; a crash in the middle can
 // leave it torn, which the rename of POSIX systems avoids.
-bool LockedFile::ReplaceWhole(std::string_view bytes, int& error, const char*& step) {
+bool LockedFile::Truncate(long size) {
+  if (!stream_ || size < 0) return false;
+  Flush();  // a failed write drops what was buffered, so nothing is written after the cut
+  direction_ = Direction::kNone;
+  return ::_chsize_s(::_fileno(stream_), size) == 0 && std::fseek(stream_, size, SEEK_SET) == 0;
+}
+
+bool LockedFile::ReplaceWhole(std::string_view bytes, ReplaceOutcome& outcome) {
   if (!stream_) return false;
-  step = "written";
-  error = EIO;
+  outcome = {EIO, "written"};
   if (std::fseek(stream_, 0, SEEK_SET) != 0 || std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() ||
       std::fflush(stream_) != 0 || ::_chsize_s(::_fileno(stream_), static_cast<long long>(bytes.size())) != 0 ||
       std::fseek(stream_, 0, SEEK_SET) != 0)
@@ -121,8 +128,9 @@ LockStep LockingOpen::OpenDescriptor() {
   DWORD error = 0;
   bool existed = true;  // OPEN_EXISTING, or OPEN_ALWAYS finding the file there
   for (const DWORD extra : {static_cast<DWORD>(DELETE), static_cast<DWORD>(0)}) {
+    // A reparse point (a symbolic link, a junction) is opened as itself, to be refused below.
     file = ::CreateFileA(path_.c_str(), access | extra, FILE_SHARE_READ, nullptr, Disposition(access_),
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
       break;
@@ -147,11 +155,13 @@ LockStep LockingOpen::OpenDescriptor() {
         return LockStep::kFailed;
     }
   }
-  // Only plain files are shared: a device named as a file is refused.
-  if (::GetFileType(file) != FILE_TYPE_DISK) {
+  // Only plain files are shared: a device or a link named as a file is refused.
+  found_ = KindOfOpenFile(file);
+  if (found_ != FileKind::kRegular) {
     ::CloseHandle(file);
     return LockStep::kFailed;
   }
+  found_ = FileKind::kMissing;
   const bool made = access_.exclusive || (access_.create && !existed);
   if (access_.truncate && !made && !::SetEndOfFile(file)) {
     ::CloseHandle(file);

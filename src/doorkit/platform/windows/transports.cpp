@@ -49,6 +49,11 @@ TransportChoice ChooseSocketOrStdio(int descriptor, bool telnet) {
   return choice;
 }
 
+std::string WhyNoSocket(int descriptor) {
+  if (descriptor > 0 && IsSocketHandle(SocketOf(descriptor))) return "";
+  return "handle " + std::to_string(descriptor) + " is not an open socket";
+}
+
 TransportChoice ChooseSerialHandle(int handle) {
   TransportChoice choice;
   choice.kind = TransportKind::kSerial;
