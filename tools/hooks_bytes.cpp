@@ -2,6 +2,7 @@
 // chat (its frame, one keystroke, a change of half, a word moved down, a half scrolled, the
 // board put back), the time-warning box drawn and taken away, and the screens around the
 // sysop's shell. Prints a figure per step and the bytes of the small ones.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -78,7 +79,11 @@ std::pair<std::string, std::string> SentDuring(const std::function<void()>& run)
 
 }  // namespace
 
-int main() {
+// With --abilities the caller's terminal repeats characters, erases characters and scrolls
+// regions; with --utf8 it takes UTF-8.
+int main(int argc, char** argv) {
+  const std::vector<std::string> options(argv + 1, argv + argc);
+  const auto given = [&options](const char* option) { return std::find(options.begin(), options.end(), option) != options.end(); };
   auto ownedClock = std::make_unique<testing_support::FakeClock>();
   fakeClock = ownedClock.get();
   auto ownedLine = std::make_unique<testing_support::FakeLine>(*fakeClock);
@@ -90,6 +95,8 @@ int main() {
   doorkit::InstallConsole(std::move(ownedConsole));
   line->set_dropWhenDrained(false);
   doorControl.userAnsi = true;
+  doorControl.userUtf8 = given("--utf8");
+  if (given("--abilities")) doorkit::Kit().session.callerAbilities = {true, true, true};
   doorControl.callerName = "Benchmark Caller";
   doorControl.sysopFullName = "Sysop";
   game::PrepareDoorControl();

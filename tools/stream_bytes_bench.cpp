@@ -8,8 +8,11 @@
 //
 // With STREAM_BENCH_DUMP=DIR each piece's screens, bytes and start are kept in DIR/<piece>.
 //
-// The session: title, board, both help pages, a bet refused as too much, twelve bets, the
-// quarter and half boxes, the won box, the next game, a broke game and the score board.
+// Beside the ANSI.SYS subset, the same session is played (each in a process of its own) for a
+// caller whose terminal repeats and erases characters (REP, ECH), one that also scrolls regions,
+// and for UTF-8 callers with each: their bytes per piece are columns of their own.
+//
+// The session is the benchmarks' fixed one (scripted_session.h).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,18 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "doorkit/door.h"
-#include "doorkit/kit_internal.h"
-#include "game/dice.h"
-#include "game/door_session.h"
-#include "game/game_state.h"
-#include "game/play_game.h"
-#include "standings/standings.h"
+#include "scripted_session.h"
 
 #ifndef CUBE_WIRECOST
 #define CUBE_WIRECOST "wirecost"
@@ -38,139 +33,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Cut;
 using doorkit::Screen;
-
-struct Ended {};
-
-// One scripted key and the name of the change it makes on the caller's screen.
-struct Step {
-  char key;
-  std::string change;
-};
-
-// What the caller's screen was at one wait, and where the stream stood.
-struct Cut {
-  std::size_t streamAt;
-  Screen screen;         // the program's screen (what the caller must see)
-  int cursorRow, cursorColumn;
-  unsigned char attribute;  // the caller's current attribute as the bytes sent leave it
-};
-
-class Session;
-Session* session = nullptr;
-
-// Bytes to and from the caller: the keys arrive one by one, each when the program waits.
-class ScriptedLine final : public doorkit::Line {
- public:
-  std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
-    carrierLost = false;
-    if (!key_ || into.empty()) return 0;
-    into[0] = static_cast<unsigned char>(*key_);
-    key_.reset();
-    return 1;
-  }
-  bool Write(std::string_view bytes) override {
-    stream.append(bytes);
-    return true;
-  }
-  void HangUp() override {}
-  doorkit::WaitHandle InputHandle() const override { return doorkit::kNoWaitHandle; }
-
-  std::string stream;
-  std::optional<char> key_;
-};
-
-// A clock that stays within one second of a fixed date; every wait is a cut.
-class ScriptedClock final : public doorkit::Clock {
- public:
-  std::int64_t Now() override { return 1798761600 + ms_ / 1000; }
-  std::tm ToLocal(std::int64_t t) override {
-    const auto time = static_cast<time_t>(t);
-    std::tm out{};
-    ::gmtime_r(&time, &out);
-    return out;
-  }
-  std::int64_t MonotonicMs() override { return ms_; }
-  void Sleep(std::int32_t ms) override { ms_ += ms > 0 ? ms : 0; }
-  void WaitReadable(std::span<const doorkit::WaitHandle>, std::int32_t) override;
-
- private:
-  std::int64_t ms_ = 0;
-};
-
-class Session {
- public:
-  Session(ScriptedLine& line, std::vector<Step> script) : line_(line), script_(std::move(script)) {}
-
-  // The program waits: the screen is complete; the next key goes in.
-  void Wait() {
-    if (line_.key_) return;  // the key has not been read yet
-    const Screen& caller = doorkit::Kit().output.caller;
-    cuts_.push_back(Cut{line_.stream.size(), doorkit::Kit().output.local, caller.cursorRow, caller.cursorColumn,
-                        caller.attribute});
-    if (next_ >= script_.size()) throw Ended{};
-    line_.key_ = script_[next_++].key;
-  }
-  const std::vector<Cut>& cuts() const { return cuts_; }
-  const std::vector<Step>& script() const { return script_; }
-
- private:
-  ScriptedLine& line_;
-  std::vector<Step> script_;
-  std::size_t next_ = 0;
-  std::vector<Cut> cuts_;
-};
-
-void ScriptedClock::WaitReadable(std::span<const doorkit::WaitHandle>, std::int32_t) {
-  ms_ += 1;
-  session->Wait();
-}
-
-// Every die is seeded alike, so the dice run 2, 6, 2, 6, ...: H and L in turn guess right.
-std::vector<Step> Script() {
-  std::vector<Step> s;
-  const auto digits = [&s](const std::string& number) {
-    for (char d : number) s.push_back({d, "one digit typed at the bet"});
-  };
-  const auto betAndGuess = [&](const std::string& number, char guess, const std::string& after) {
-    digits(number);
-    s.push_back({'\r', "bet entered: guess prompt"});
-    s.push_back({guess, after});
-  };
-  s.push_back({'x', "title -> board"});
-  s.push_back({'H', "board -> help page 1"});
-  s.push_back({'x', "help page 1 -> help page 2"});
-  s.push_back({'x', "help page 2 -> board restored"});
-  digits("500");
-  s.push_back({'\r', "board -> too-much box"});
-  s.push_back({' ', "pop-up box -> board restored"});
-  char guess = 'H';
-  const auto flip = [&guess] {
-    const char g = guess;
-    guess = guess == 'H' ? 'L' : 'H';
-    return g;
-  };
-  for (int bet = 0; bet < 12; ++bet) betAndGuess("10", flip(), "one die drawn");
-  digits("10");
-  s.push_back({'\r', "board -> quarter box"});
-  s.push_back({' ', "pop-up box -> board restored"});
-  s.push_back({'A', "all money bet: guess prompt"});
-  s.push_back({flip(), "one die drawn"});
-  digits("10");
-  s.push_back({'\r', "board -> half box"});
-  s.push_back({' ', "pop-up box -> board restored"});
-  s.push_back({'A', "all money bet: guess prompt"});
-  s.push_back({flip(), "last die drawn, won box"});
-  s.push_back({' ', "won box -> next-game box"});
-  s.push_back({' ', "next-game box -> dice cleared"});
-  s.push_back({'A', "all money bet: guess prompt"});
-  s.push_back({'L', "die drawn, broke box"});
-  s.push_back({' ', "broke box -> next-game box"});
-  s.push_back({'Q', "next-game box -> score board"});
-  s.push_back({' ', "score board -> winners history"});
-  s.push_back({' ', "(the door ends)"});
-  return s;
-}
 
 void WriteScreen(const fs::path& path, const Screen& screen) {
   std::string bytes;
@@ -217,6 +81,39 @@ Measure RunWirecost(const std::string& wirecost, const fs::path& dir, const Cut&
 
 double Ratio(long a, long b) { return b > 0 ? static_cast<double>(a) / static_cast<double>(b) : 0.0; }
 
+// A caller's terminal beyond the subset, and the bytes of each piece of its session.
+struct Variant {
+  const char* name;
+  doorkit::TerminalAbilities abilities;
+  bool utf8;
+  std::vector<long> pieces;
+};
+
+// Plays the session for `variant` in a child process (the kit's state is the process's) and
+// takes the size of each piece from it; false when that failed.
+bool MeasureVariant(const fs::path& dir, Variant& variant) {
+  const auto sizes = bench::InChildProcess([&] {
+    std::string text;
+    if (const auto played = bench::PlaySession(dir, variant.abilities, variant.utf8)) {
+      std::size_t from = 0;
+      for (const Cut& cut : played->cuts) {
+        text += std::to_string(cut.streamAt - from) + "\n";
+        from = cut.streamAt;
+      }
+    }
+    return text;
+  });
+  if (!sizes) return false;
+  for (std::size_t at = 0; at < sizes->size();) {
+    const std::size_t end = sizes->find('\n', at);
+    variant.pieces.push_back(std::atol(sizes->c_str() + at));
+    at = end == std::string::npos ? sizes->size() : end + 1;
+  }
+  return !variant.pieces.empty();
+}
+
+double Percent(long a, long b) { return b > 0 ? 100.0 * static_cast<double>(a - b) / static_cast<double>(b) : 0.0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,44 +121,45 @@ int main(int argc, char** argv) {
   const fs::path work = fs::temp_directory_path() / ("stream-bench-" + std::to_string(::getpid()));
   fs::create_directories(work);
   const fs::path previous = fs::current_path();
+
+  std::vector<Variant> variants = {{"REP,ECH", {true, true, false}, false, {}},
+                                   {"+region", {true, true, true}, false, {}},
+                                   {"UTF-8", {}, true, {}},
+                                   {"U8+REP", {true, true, false}, true, {}},
+                                   {"U8+reg", {true, true, true}, true, {}}};
+  for (std::size_t v = 0; v < variants.size(); ++v)
+    if (!MeasureVariant(work / ("variant-" + std::to_string(v)), variants[v])) {
+      std::fprintf(stderr, "the session for %s could not be played\n", variants[v].name);
+      return 1;
+    }
+  const auto played = bench::PlaySession(work / "subset", {}, false);
+  if (!played) return 1;
   fs::current_path(work);
+  const bench::ScriptedLine& line = *played->line;
+  const std::vector<Cut>& cuts = played->cuts;
+  const std::vector<bench::Step> script = bench::Script();
+  for (const Variant& variant : variants)
+    if (variant.pieces.size() != cuts.size()) {
+      std::fprintf(stderr, "the session for %s took %zu waits, the subset's %zu\n", variant.name, variant.pieces.size(),
+                   cuts.size());
+      return 1;
+    }
 
-  auto ownedLine = std::make_unique<ScriptedLine>();
-  ScriptedLine& line = *ownedLine;
-  Session scripted(line, Script());
-  session = &scripted;
-  doorkit::InstallClock(std::make_unique<ScriptedClock>());
-  doorkit::InstallLine(std::move(ownedLine));
-  doorkit::SetExitHandler([](int) { throw Ended{}; });
-  game::SetDiceSeedSource([] { return uint16_t{60544}; });
-  game::PrepareDoorControl();
-  game::SetSessionSwitches();
-  doorControl.callerName = "Benchmark Caller";
-  doorControl.userAnsi = true;
-  try {
-    standings::CheckMonthlyReset();
-    standings::FindOrCreatePlayer();
-    game::ShowTitle();
-    game::ShowBoard();
-    game::PlayGames();
-  } catch (const Ended&) {
-  }
-  const std::vector<Cut>& cuts = scripted.cuts();
-  if (cuts.size() != scripted.script().size()) {
-    std::fprintf(stderr, "the session took %zu waits; the script has %zu keys\n", cuts.size(),
-                 scripted.script().size());
-    return 1;
-  }
-
-  std::printf("The caller's stream of a fixed session, cut at every wait, measured by wirecost --stream\n\n");
-  std::printf("%-36s %7s %7s %7s %7s %8s %8s %s\n", "change", "door", "ncurses", "naive", "lower", "/ncurses",
-              "/lower", "ok");
+  std::printf("The caller's stream of a fixed session, cut at every wait, measured by wirecost --stream\n");
+  std::printf("(door: the ANSI.SYS subset; then the bytes of the same pieces for terminals with REP and ECH, with\n"
+              " scrolling regions as well, and for UTF-8 callers with each)\n\n");
+  std::printf("%-36s %7s %7s %7s %7s %8s %8s %3s", "change", "door", "ncurses", "naive", "lower", "/ncurses", "/lower",
+              "ok");
+  for (const Variant& variant : variants) std::printf(" %9s", variant.name);
+  std::printf("\n");
   // Each change once, with the range of its occurrences, then the whole session.
   struct Row {
     long minDoor = -1, maxDoor = 0, minCurses = -1, maxCurses = 0, minLower = -1, maxLower = 0, count = 0;
     long door = 0, curses = 0, naive = 0, lower = 0;
     bool ok = true;
+    std::vector<long> minVariant, maxVariant;
   };
+  std::vector<long> variantTotals(variants.size(), 0);
   std::vector<std::string> order;
   std::map<std::string, Row> rows;
   Measure total;
@@ -274,7 +172,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < cuts.size(); ++i) {
     const Cut& from = i == 0 ? blank : cuts[i - 1];
     const Cut& to = cuts[i];
-    const std::string name = i == 0 ? "BBS screen -> title" : scripted.script()[i - 1].change;
+    const std::string name = i == 0 ? "BBS screen -> title" : script[i - 1].change;
     WriteScreen(work / "from.bin", from.screen);
     WriteScreen(work / "to.bin", to.screen);
     std::ofstream(work / "piece.bytes", std::ios::binary)
@@ -300,6 +198,12 @@ int main(int argc, char** argv) {
     row.count++;
     row.door += m.stream, row.curses += m.ncurses, row.naive += m.naive, row.lower += m.lower;
     row.ok = row.ok && m.ok;
+    row.minVariant.resize(variants.size(), -1);
+    row.maxVariant.resize(variants.size(), 0);
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      keep(row.minVariant[v], row.maxVariant[v], variants[v].pieces[i]);
+      variantTotals[v] += variants[v].pieces[i];
+    }
     total.stream += m.stream, total.ncurses += m.ncurses, total.naive += m.naive, total.lower += m.lower;
     allOk = allOk && m.ok;
     if (!m.ok) {
@@ -315,14 +219,24 @@ int main(int argc, char** argv) {
     const Row& r = rows[name];
     char label[64];
     std::snprintf(label, sizeof label, "%s%s", name.c_str(), r.count > 1 ? (" x" + std::to_string(r.count)).c_str() : "");
-    std::printf("%-36s %7s %7s %7ld %7s %8.2f %8.2f %s\n", label, range(r.minDoor, r.maxDoor).c_str(),
+    std::printf("%-36s %7s %7s %7ld %7s %8.2f %8.2f %3s", label, range(r.minDoor, r.maxDoor).c_str(),
                 range(r.minCurses, r.maxCurses).c_str(), r.naive / r.count, range(r.minLower, r.maxLower).c_str(),
                 Ratio(r.door, r.curses), Ratio(r.door, r.lower), r.ok ? "yes" : "NO");
+    for (std::size_t v = 0; v < variants.size(); ++v) std::printf(" %9s", range(r.minVariant[v], r.maxVariant[v]).c_str());
+    std::printf("\n");
   }
-  std::printf("%-36s %7ld %7ld %7ld %7ld %8.2f %8.2f %s\n", "whole session", total.stream, total.ncurses, total.naive,
+  std::printf("%-36s %7ld %7ld %7ld %7ld %8.2f %8.2f %3s", "whole session", total.stream, total.ncurses, total.naive,
               total.lower, Ratio(total.stream, total.ncurses), Ratio(total.stream, total.lower), allOk ? "yes" : "NO");
-  std::printf("\n(naive: the mean of the occurrences; door / lower bound of the whole session: %.2f, goal under 2)\n",
+  for (const long variantTotal : variantTotals) std::printf(" %9ld", variantTotal);
+  std::printf("\n\n(naive: the mean of the occurrences; door / lower bound of the whole session: %.2f, goal under 2)\n",
               Ratio(total.stream, total.lower));
+  std::printf("With REP and ECH: %+.1f %% against the subset (goal -10 %% or better); with scrolling regions as well: "
+              "%+.1f %%\n",
+              Percent(variantTotals[0], total.stream), Percent(variantTotals[1], total.stream));
+  std::printf("UTF-8: %+.1f %% against CP437 in the subset, %+.1f %% with REP and ECH (goal within 5 %%), %+.1f %% "
+              "with regions as well\n",
+              Percent(variantTotals[2], total.stream), Percent(variantTotals[3], variantTotals[0]),
+              Percent(variantTotals[4], variantTotals[1]));
   fs::current_path(previous);
   fs::remove_all(work);
   return allOk ? 0 : 2;

@@ -18,6 +18,7 @@ constexpr unsigned char kSpace = ' ';
 constexpr int kHeaderRow = 12;
 constexpr int kScrollLines = 2;
 constexpr int kWrapColumn = 79;  // a character arriving here starts a new line
+constexpr int kHalfColumns = 80;  // a half scrolls whole rows (its last column is blank)
 constexpr int kLongestWord = kWrapColumn - 2;  // a longer word fills its line and is broken there
 
 // Where each half lives on the screen and in which colour.
@@ -76,7 +77,7 @@ void ChatNewLine() {
   ChatHalf& half = Current();
   const HalfLayout& layout = CurrentLayout();
   if (half.row == layout.bottomRow) {
-    DoorScroll(1, layout.topRow, kWrapColumn, layout.bottomRow, kScrollLines, 0);
+    DoorScroll(1, layout.topRow, kHalfColumns, layout.bottomRow, kScrollLines, 0);
     half.row = static_cast<int16_t>(layout.bottomRow - 1);
   } else {
     ++half.row;

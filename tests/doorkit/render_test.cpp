@@ -176,7 +176,7 @@ TEST(RenderDiff, ByteBudgets) {
   for (int c = 1; c <= 80; ++c) blankRow.At(5, c).character = ' ';
   const Case cases[] = {
       {"one cell under the cursor", oneCell, 2, 3},       // x BS
-      {"one coloured cell elsewhere", oneColour, 30, 15},  // move, colour, x, move, colour
+      {"one coloured cell elsewhere", oneColour, 36, 15},  // move, colour, x, move, colour (explicit after a reset)
       {"cursor to column 1", cursorOnly, 1, 1},            // CR
       {"a row of text erased", blankRow, 15, 10},          // move, erase, move
   };
@@ -198,6 +198,18 @@ TEST(RenderDiff, NeverWritesTheLastCell) {
     EXPECT_EQ(result.At(25, 80), (Cell{' ', 0x07}));  // written, it would scroll the screen
     EXPECT_EQ(result.At(25, 79), (Cell{'#', 0x1F}));
     EXPECT_EQ(result.At(1, 1), (Cell{'#', 0x1F}));
+  }
+  // A clear in the colour of most of the screen leaves the last cell in it: an erase to the end
+  // of its row mends it, as it can be mended by no write.
+  Screen mostlyGrey;
+  for (Cell& cell : mostlyGrey.cells) cell = Cell{' ', 0x70};
+  mostlyGrey.At(25, 80) = Cell{' ', 0x07};
+  mostlyGrey.At(25, 1) = Cell{'x', 0x07};
+  for (Repertoire repertoire : {Repertoire::kAnsi, Repertoire::kAvatar}) {
+    doorkit::RenderStart unknown;
+    unknown.screenKnown = false;
+    const Screen result = Emulate(shown, "", doorkit::RenderDiff(shown, mostlyGrey, repertoire, 1, 25, unknown));
+    EXPECT_EQ(result.At(25, 80), (Cell{' ', 0x07}));
   }
 }
 
@@ -357,6 +369,20 @@ TEST(RenderOnATerminal, NothingWritesTheLastCellMovesOnFromColumn80OrScrolls) {
         ASSERT_EQ(CheckPlacement(run.shown[i], run.frames[i], size.knownRows), "")
             << "frame " << i << " on " << size.name << " with " << capabilities.name;
     }
+  }
+}
+
+// A terminal whose own default colours are dark on light shows the screen as a dark one: every
+// reset names the foreground and the background it leaves.
+TEST(RenderOnATerminal, EveryResetGivesTheColoursExplicitly) {
+  const FrameRun run = MakeRun(31, 200);
+  for (std::size_t at = run.bytes.find("\x1b[0"); at != std::string::npos; at = run.bytes.find("\x1b[0", at + 1)) {
+    const std::size_t end = run.bytes.find_first_of("mJKH", at + 2);
+    ASSERT_NE(end, std::string::npos);
+    const std::string sgr = run.bytes.substr(at, end - at + 1);
+    if (sgr.back() != 'm') continue;
+    EXPECT_NE(sgr.find(";3"), std::string::npos) << sgr;
+    EXPECT_NE(sgr.find(";4"), std::string::npos) << sgr;
   }
 }
 

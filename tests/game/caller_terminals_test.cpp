@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,35 +30,78 @@ const CallerTerminal kTerminals[] = {
     {"Bbs80x24", 24, {PyteTerminal::kBbs, false, 80, 24}},
     {"Xterm80x24", 24, {PyteTerminal::kXterm, false, 80, 24}},
     {"Xterm120x40", 40, {PyteTerminal::kXterm, false, 120, 40}},
+    {"PageLength23", 23, {PyteTerminal::kBbs, false, 80, 25}},  // a drop file's page length, no window's
 };
 
 void PrintTo(const CallerTerminal& terminal, std::ostream* out) { *out << terminal.name; }
 
 // Each case runs in a process of its own (the kit's state is the process's).
 class CallerTerminalsTest : public game_testing::GameFixture,
-                            public ::testing::WithParamInterface<std::tuple<CallerTerminal, CallerCapabilities>> {};
+                            public ::testing::WithParamInterface<std::tuple<CallerTerminal, CallerCapabilities>> {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    const auto& [terminal, capabilities] = GetParam();
+    doorkit::Kit().session.callerRows = terminal.knownRows;
+    doorkit::Kit().session.callerAbilities = capabilities.abilities;
+    doorControl.userUtf8 = capabilities.utf8;
+  }
+
+  // At every write to the line, pyte as the caller's terminal shows the program's screen in the
+  // rows the terminal has.
+  void ExpectEveryWriteShowsTheProgramsScreen() {
+    const auto& [terminal, capabilities] = GetParam();
+    const std::string& sent = line->sent();  // first: it sends what is pending
+    const auto& ends = line->writeEnds();
+    testing_support::PyteOptions options = terminal.options;
+    options.utf8 = capabilities.utf8;
+    const auto screens = testing_support::PyteScreens(sent, std::vector<std::size_t>(ends.begin(), ends.end() - 1), options);
+    ASSERT_EQ(screens.size(), ends.size()) << "python3 with pyte is needed (scripts/install-deps.sh)";
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      doorkit::Screen got = screens[i];
+      const doorkit::Screen program =
+          testing_support::InRowsOf(line->programScreensAtWrites()[i], std::min(options.rows, 25), got);
+      got.attribute = program.attribute;
+      got.lineWrap = program.lineWrap;
+      ASSERT_EQ(testing_support::DescribeDifference(program, got, true), "") << "at write " << i;
+    }
+  }
+};
 
 TEST_P(CallerTerminalsTest, EveryWriteShowsTheProgramsScreenInTheRowsTheCallerHas) {
-  const auto& [terminal, capabilities] = GetParam();
-  doorkit::Kit().session.callerRows = terminal.knownRows;
-  doorkit::Kit().session.callerAbilities = capabilities.abilities;
-  doorControl.userUtf8 = capabilities.utf8;
   EXPECT_EQ(PlayTitleHelpAndAGame(), -1);
-  const std::string& sent = line->sent();
-  const auto& ends = line->writeEnds();
-  ASSERT_GT(ends.size(), 40u);
-  testing_support::PyteOptions options = terminal.options;
-  options.utf8 = capabilities.utf8;
-  const auto screens = testing_support::PyteScreens(sent, std::vector<std::size_t>(ends.begin(), ends.end() - 1), options);
-  ASSERT_EQ(screens.size(), ends.size()) << "python3 with pyte is needed (scripts/install-deps.sh)";
-  for (std::size_t i = 0; i < ends.size(); ++i) {
-    doorkit::Screen got = screens[i];
-    const doorkit::Screen program =
-        testing_support::InRowsOf(line->programScreensAtWrites()[i], std::min(options.rows, 25), got);
-    got.attribute = program.attribute;
-    got.lineWrap = program.lineWrap;
-    ASSERT_EQ(testing_support::DescribeDifference(program, got, true), "") << "at write " << i;
-  }
+  ASSERT_GT(line->writeEnds().size(), 40u);
+  ExpectEveryWriteShowsTheProgramsScreen();
+}
+
+// Text that scrolls the program's screen (a caller of 24 rows has no row 25 to scroll from, one
+// of 40 would not scroll there): each write shows the program's rows that the caller has.
+TEST_P(CallerTerminalsTest, TextThatScrollsShowsTheProgramsScreen) {
+  line->set_dropWhenDrained(false);
+  EXPECT_EQ(RunSession([] {
+              DoorSetCursor(1, 1);
+              for (int n = 1; n <= 40; ++n) {
+                DoorPrintf("Line %d of the text\r\n", n);
+                if (n % 7 == 0) DoorKernel();  // a frame now and then, as a program that waits for keys
+              }
+              DoorKernel();
+            }),
+            -1);
+  ASSERT_GE(line->writeEnds().size(), 5u);
+  ExpectEveryWriteShowsTheProgramsScreen();
+}
+
+// -ANSISYS: whatever the terminal check found, the caller gets the ANSI.SYS subset.
+class ForcedSubsetTest : public game_testing::GameFixture {};
+
+TEST_F(ForcedSubsetTest, NoRepeatEraseOrRegionReachesTheCaller) {
+  doorkit::Kit().session.callerAbilities = {true, true, true};
+  doorkit::Kit().session.options.ansiSysOnly = true;
+  EXPECT_EQ(PlayTitleHelpAndAGame(), -1);
+  EXPECT_FALSE(std::regex_search(line->sent(), std::regex("\x1b\\[[0-9;]*[bXr]")));
+  doorkit::Kit().session.options.ansiSysOnly = false;
+  EXPECT_EQ(PlayTitleHelpAndAGame(), -1);  // and without it, the abilities are used
+  EXPECT_TRUE(std::regex_search(line->sent(), std::regex("\x1b\\[[0-9;]*[bX]")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CallerTerminalsTest,

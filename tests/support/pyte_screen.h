@@ -2,6 +2,7 @@
 // The screen that the independent emulator pyte (tests/support/pyte_screen.py, run with
 // /usr/bin/python3) makes of a byte stream, so that the kit's own emulation is not the only
 // judge of what the door sends.
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -58,7 +59,14 @@ inline void PrintTo(const CallerCapabilities& capabilities, std::ostream* out) {
 // What a terminal of `rows` rows (24 and more) shows of `screen` when drawn in the rows it has:
 // rows beyond it blank, the cursor within them, and its last cell, which is never written (it
 // would scroll), as `shown` has it.
-doorkit::Screen InRowsOf(doorkit::Screen screen, int rows, const doorkit::Screen& shown);
+inline doorkit::Screen InRowsOf(doorkit::Screen screen, int rows, const doorkit::Screen& shown) {
+  if (rows >= doorkit::kScreenRows) return screen;
+  for (int r = rows + 1; r <= doorkit::kScreenRows; ++r)
+    for (int c = 1; c <= doorkit::kScreenColumns; ++c) screen.At(r, c) = doorkit::Cell{};
+  screen.At(rows, doorkit::kScreenColumns) = shown.At(rows, doorkit::kScreenColumns);
+  screen.cursorRow = std::min(screen.cursorRow, rows);
+  return screen;
+}
 
 // The screen pyte shows after `bytes` from a blank one (grey on black); the current attribute
 // and line wrap are not reported and stay at their defaults. Nothing when python3 or pyte

@@ -41,7 +41,7 @@ int LastRowDrawn(const Screen& screen) {
 // Plain colours and the cursor at the start of the row below `lastRow`: from that row a line
 // end moves down one row, and scrolls only where `lastRow` is the terminal's last.
 std::string CleanEndCodes(Repertoire repertoire, int lastRow) {
-  std::string codes = AttributeCodes(0, 0x07, repertoire, false);
+  std::string codes = OwnColoursCodes(repertoire);
   if (lastRow < 1) return codes + CursorPositionCodes(repertoire, 1, 1);
   return codes + CursorPositionCodes(repertoire, lastRow, 1) + "\r\n";
 }

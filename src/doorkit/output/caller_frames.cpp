@@ -1,6 +1,5 @@
 #include "doorkit/output/caller_frames.h"
 
-#include <algorithm>
 #include <string>
 
 #include "doorkit/kit_internal.h"
@@ -44,6 +43,14 @@ void SendTracked(std::string_view bytes) {
   SendToCaller(line);
 }
 
+// The caller's height as frames take it: 0 where it is not known. Heights below 24 (a drop
+// file's page length of 23 or 20, say) more often tell how the BBS pages its text than what the
+// window has, and no game screen fits them: they count as not known.
+int CallerHeight() {
+  const int rows = Kit().session.callerRows;
+  return rows >= kScreenRows - 1 ? rows : 0;
+}
+
 // Bytes met in the program's text that keep their place: the frame of what the text drew before
 // them, then the bytes themselves.
 void SendInPlace(std::string_view bytes) {
@@ -57,18 +64,14 @@ void SendInPlace(std::string_view bytes) {
 }  // namespace
 
 // The caller's screen scrolls as the program's does, by a row end on row 25: far cheaper than
-// drawing every row again. A caller with fewer rows has no row 25 to scroll from: the next
-// frame draws the rows it has.
+// drawing every row again. A terminal of another height, where that is known, would not scroll
+// there (or has no row 25): the next frame draws the rows that moved.
 void CallerFrames::BeforeScroll() {
-  if (CallerRows() < kScreenRows) return;
+  const int rows = CallerHeight();
+  if (rows != 0 && rows != kScreenRows) return;
   SendInPlace("\r\n");
 }
 void CallerFrames::Bell() { SendInPlace("\a"); }
-
-int CallerRows() {
-  const int rows = Kit().session.callerRows;
-  return rows > 0 ? std::min(rows, kScreenRows) : kScreenRows;
-}
 
 std::optional<Repertoire> CallerRepertoire() {
   if (doorControl.userAnsi) return Repertoire::kAnsi;
@@ -87,7 +90,7 @@ void SendCallerFrame() {
   start.cursorKnown = output.callerEmulator.CursorCertain() && !output.callerUncertain;
   start.attributeKnown = output.callerEmulator.AttributePlain() && !output.callerUncertain;
   start.screenKnown = output.callerKnown;
-  start.terminalRows = kit.session.callerRows;
+  start.terminalRows = CallerHeight();
   if (!kit.session.options.ansiSysOnly) start.abilities = kit.session.callerAbilities;
   start.utf8 = doorControl.userUtf8;
   SendTracked(RenderDiff(output.caller, output.local, *repertoire, 1, kScreenRows, start));

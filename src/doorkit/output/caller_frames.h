@@ -3,6 +3,10 @@
 // kit sends the caller the difference between what its screen shows and the program's screen
 // as one frame, at every wait and whenever the program has written more than a few screens'
 // worth without waiting. Plain terminals (no ANSI, no AVATAR) get the program's text as it is.
+// Frames use what the caller's terminal does beyond the ANSI.SYS subset (as the terminal check
+// found it; nothing with -ANSISYS), weigh UTF-8 characters at their length on the line, and keep
+// to the rows the terminal has where its height (24 rows or more) is known; nothing they send
+// scrolls the caller's screen unless the program's own screen scrolls.
 #include <optional>
 #include <string_view>
 
@@ -13,8 +17,6 @@ namespace doorkit {
 // The codes the caller's terminal takes: ANSI when it has ANSI, AVATAR when it has AVATAR
 // only, none when it has neither (then only plain text is sent).
 std::optional<Repertoire> CallerRepertoire();
-// The rows of the caller's terminal that frames draw: its height where known, at most 25.
-int CallerRows();
 
 // Sends the frame: the cheapest bytes that make the caller's screen the program's. Nothing
 // when the program's screen has not changed since the last frame.

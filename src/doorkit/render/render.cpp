@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "doorkit/cp437.h"
+#include "doorkit/render/band_shift.h"
 
 namespace doorkit {
 namespace {
@@ -60,7 +60,9 @@ std::string AnsiStep(int n, char final) {
 
 std::string SgrCodes(const std::string& codes) { return std::string{kEsc, '['} + codes + 'm'; }
 
-// The cheapest SGR change; with the start unknown only a reset is sure.
+// The cheapest SGR change; with the start unknown only a reset is sure. A reset gives the
+// colours explicitly: a terminal whose own default is dark on light then shows grey on black
+// as the screen has it.
 std::string AnsiAttribute(unsigned char from, unsigned char to, bool fromKnown) {
   const auto fg = [](unsigned char a) { return a & 0x07; };
   const auto bg = [](unsigned char a) { return (a >> 4) & 0x07; };
@@ -68,8 +70,8 @@ std::string AnsiAttribute(unsigned char from, unsigned char to, bool fromKnown) 
   std::string reset = "0";
   if (toBright) reset += ";1";
   if (toBlink) reset += ";5";
-  if (fg(to) != 7) reset += ";" + Number(30 + kAnsiColour[fg(to)]);
-  if (bg(to) != 0) reset += ";" + Number(40 + kAnsiColour[bg(to)]);
+  reset += ";" + Number(30 + kAnsiColour[fg(to)]);
+  reset += ";" + Number(40 + kAnsiColour[bg(to)]);
   if (!fromKnown) return SgrCodes(reset);
   if (from == to) return {};
   const bool fromBright = from & 0x08, fromBlink = from & 0x80;
@@ -225,6 +227,10 @@ class Painter {
     while (from <= limit && !Differs(from)) ++from;
     return from;
   }
+  // Whether the current row is the terminal's last and its last cell is not as wanted.
+  bool LastCellWrong() const {
+    return rowNumber_ == lastRow_ && line_[kScreenColumns] != wanted_->At(lastRow_, kScreenColumns);
+  }
   // Whether the last cell of the screen, once right, would be made wrong.
   bool LastCellSpoiled() const {
     return rowNumber_ == lastRow_ && line_[kScreenColumns] != wanted_->At(lastRow_, kScreenColumns) &&
@@ -315,6 +321,7 @@ class Painter {
            !IsLastCell(rowNumber_, column + length) && wanted_->At(rowNumber_, column + length) == cell)
       ++length;
     if (avatar) return length >= 4 ? length : 1;  // ^Y c n is three bytes
+    while (length > 1 && !Differs(column + length - 1)) --length;  // no repeat past the last cell to change
     const int repeats = length - 1;
     return repeats * CharacterCost(cell.character) > StepCost(Step::kRepeat, repeats) ? length : 1;
   }
@@ -324,8 +331,10 @@ class Painter {
   int CharactersWorthErasing(int column, int limit) const {
     const Cell& cell = wanted_->At(rowNumber_, column);
     if (!abilities_.eraseCharacters || cell.character != ' ') return 0;
+    // The run of such blanks, up to its last cell that differs.
     int length = 1;
-    while (column + length <= limit && wanted_->At(rowNumber_, column + length) == cell) ++length;
+    for (int k = column + 1; k <= limit && wanted_->At(rowNumber_, k) == cell; ++k)
+      if (Differs(k)) length = k - column + 1;
     if (length < 4) return 0;  // CSI n X is at least three bytes
     const int next = NextDifference(column + length, limit);
     const auto onwards = [&](int from) {
@@ -518,9 +527,21 @@ void DrawRow(Painter& painter, const Screen& wanted, int row) {
       if (painter.Differs(k)) last = k;
     return last;
   }();
-  if (lastDifference == 0) return;
+  // The last cell is never written: where it is wrong and a blank, an erase to the end of the
+  // row from the start of its run of blanks makes it right (as after a clear in another colour).
+  const Cell& last = wanted.At(row, kScreenColumns);
+  const bool mendLastCell = painter.LastCellWrong() && last.character == ' ' && painter.ErasesCleanlyIn(last.attribute);
+  if (lastDifference == 0 && !mendLastCell) return;
   Painter best = painter.Fork();
   best.DrawDifferences(1, kScreenColumns);
+  if (mendLastCell) {
+    int from = kScreenColumns;
+    while (from > 1 && wanted.At(row, from - 1) == last) --from;
+    best = painter.Fork();
+    best.DrawDifferences(1, from - 1);
+    best.EraseToEnd(from, last.attribute);
+    best.DrawDifferences(from, kScreenColumns);
+  }
   // An erase is tried where a run of at least three blanks starts that it leaves right, and
   // makes at least two differing cells right.
   const auto worthErasing = [&](int k) {
@@ -539,7 +560,7 @@ void DrawRow(Painter& painter, const Screen& wanted, int row) {
     Painter trial = painter.Fork();
     trial.DrawDifferences(1, k - 1);
     trial.EraseToEnd(k, cell.attribute);
-    if (trial.LastCellSpoiled()) continue;
+    if (trial.LastCellSpoiled() || (mendLastCell && trial.LastCellWrong())) continue;
     trial.DrawDifferences(k, kScreenColumns);
     if (trial.size() < best.size()) best = trial;
   }
@@ -661,70 +682,6 @@ std::size_t ClearedLeast(const Screen& wanted, const Cell& blank, int lastRow) {
   return least;
 }
 
-// A band of rows that moved up (`lines` > 0) or down on the way from one screen to the other.
-struct BandShift {
-  int top = 0, bottom = 0, lines = 0;
-  int cellsMadeRight = 0;  // cells the move makes right that differed
-};
-
-// The band whose move makes the most differing cells right, among the rows `firstRow` to
-// `lastRow`; none when no move is worth a scrolling region's bytes.
-std::optional<BandShift> FindBandShift(const Screen& shown, const Screen& wanted, int firstRow, int lastRow) {
-  constexpr int kLeastWorthMoving = 24;  // a region set, moved and reset costs about as many bytes
-  std::array<int, kScreenRows + 1> differing{};
-  int allDiffering = 0;
-  for (int row = firstRow; row <= lastRow; ++row) {
-    for (int c = 1; c <= kScreenColumns; ++c) differing[row] += shown.At(row, c) != wanted.At(row, c);
-    allDiffering += differing[row];
-  }
-  if (allDiffering < kLeastWorthMoving) return std::nullopt;
-  // Rows are compared by a digest first, so that trying every distance stays cheap.
-  const auto digest = [](const Screen& screen, int row) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      const Cell& cell = screen.At(row, c);
-      h = (h ^ (cell.character | cell.attribute << 8)) * 1099511628211ull;
-    }
-    return h;
-  };
-  std::array<std::uint64_t, kScreenRows + 1> shownDigest{}, wantedDigest{};
-  for (int row = firstRow; row <= lastRow; ++row) shownDigest[row] = digest(shown, row), wantedDigest[row] = digest(wanted, row);
-  const auto same = [&](int row, int lines) {
-    return wantedDigest[row] == shownDigest[row + lines] && RowsEqual(wanted, shown, row, row + lines);
-  };
-  std::optional<BandShift> best;
-  for (int lines = -(lastRow - firstRow); lines <= lastRow - firstRow; ++lines) {
-    if (lines == 0) continue;
-    // Row `row` of `wanted` is row `row + lines` of `shown` along a run of rows.
-    const int from = std::max(firstRow, firstRow - lines), to = std::min(lastRow, lastRow - lines);
-    for (int row = from; row <= to;) {
-      if (!same(row, lines)) {
-        ++row;
-        continue;
-      }
-      int end = row, gain = 0;
-      while (end <= to && same(end, lines)) gain += differing[end++];
-      const BandShift band = lines > 0 ? BandShift{row, end - 1 + lines, lines, gain}
-                                       : BandShift{row + lines, end - 1, lines, gain};
-      if (gain >= kLeastWorthMoving && (!best || gain > best->cellsMadeRight)) best = band;
-      row = end;
-    }
-  }
-  return best;
-}
-
-// `shown` with the band moved, its freed rows blanks in `attribute`.
-Screen ShiftedBand(const Screen& shown, const BandShift& band, unsigned char attribute) {
-  Screen moved = shown;
-  const Cell blank{' ', attribute};
-  for (int row = band.top; row <= band.bottom; ++row) {
-    const int source = row + band.lines;
-    for (int c = 1; c <= kScreenColumns; ++c)
-      moved.At(row, c) = source >= band.top && source <= band.bottom ? shown.At(source, c) : blank;
-  }
-  return moved;
-}
-
 // Draws after moving the band with a scrolling region, the freed rows blank in the colour of
 // the first of them where that erases cleanly.
 Painter DrawAfterShift(Painter painter, const Screen& wanted, int firstRow, int lastRow, const BandShift& band,
@@ -743,6 +700,10 @@ Painter DrawAfterShift(Painter painter, const Screen& wanted, int firstRow, int 
 
 std::string AttributeCodes(unsigned char from, unsigned char to, Repertoire repertoire, bool fromKnown) {
   return repertoire == Repertoire::kAnsi ? AnsiAttribute(from, to, fromKnown) : AvatarAttribute(from, to, fromKnown);
+}
+
+std::string OwnColoursCodes(Repertoire repertoire) {
+  return repertoire == Repertoire::kAnsi ? SgrCodes("0") : AvatarAttribute(0, kPlainBlank, false);
 }
 
 std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute) {

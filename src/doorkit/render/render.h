@@ -56,6 +56,10 @@ std::string RenderDiff(const Screen& shown, const Screen& wanted, Repertoire rep
 // Single codes, for operations that must act on the terminal whatever its model says.
 // The cheapest change of the current attribute (empty when none is needed).
 std::string AttributeCodes(unsigned char from, unsigned char to, Repertoire repertoire, bool fromKnown = true);
+// The terminal's own colours again, as a program leaving it expects them (SGR 0 alone on ANSI
+// terminals, whose own default may be dark on light; grey on black on AVATAR ones). The
+// resets of AttributeCodes give grey on black explicitly instead.
+std::string OwnColoursCodes(Repertoire repertoire);
 // Clears the whole screen in the current attribute (ANSI) or in `attribute` (AVATAR, which
 // also makes it current). The cursor is home afterwards on AVATAR terminals and on some ANSI
 // ones only: what follows must place it.

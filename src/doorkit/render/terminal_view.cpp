@@ -51,13 +51,17 @@ Screen TerminalView::Fit(const Screen& view) const {
 std::string TerminalView::Draw(const Screen& view) {
   if (known_ && view == drawn_) return {};
   std::string bytes;
-  if (!known_) {
+  const bool fresh = !known_;
+  if (fresh) {
     bytes = "\x1b[0m\x1b[2J\x1b[H";
     shown_ = Screen{};
     known_ = true;
   }
   const Screen fitted = Fit(view);
   RenderStart start;
+  // A terminal whose default colours are dark on light was cleared in its own: the first frame
+  // clears it again in colours given explicitly.
+  start.screenKnown = start.attributeKnown = start.cursorKnown = !fresh;
   start.widerTerminal = size_.columns > kScreenColumns;
   start.smallerTerminal = Smaller(size_);
   start.terminalRows = size_.rows;
