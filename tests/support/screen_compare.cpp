@@ -34,14 +34,4 @@ std::string DescribeDifference(const doorkit::Screen& wanted, const doorkit::Scr
   return {};
 }
 
-// Declared beside the pyte screens it is compared with; built everywhere, as it needs no pyte.
-doorkit::Screen InRowsOf(doorkit::Screen screen, int rows, const doorkit::Screen& shown) {
-  if (rows >= doorkit::kScreenRows) return screen;
-  for (int r = rows + 1; r <= doorkit::kScreenRows; ++r)
-    for (int c = 1; c <= doorkit::kScreenColumns; ++c) screen.At(r, c) = doorkit::Cell{};
-  screen.At(rows, doorkit::kScreenColumns) = shown.At(rows, doorkit::kScreenColumns);
-  screen.cursorRow = std::min(screen.cursorRow, rows);
-  return screen;
-}
-
 }  // namespace testing_support
