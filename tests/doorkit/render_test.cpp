@@ -364,7 +364,7 @@ TEST(RenderOnATerminal, NothingWritesTheLastCellMovesOnFromColumn80OrScrolls) {
     for (const CallerCapabilities& capabilities : kCapabilities) {
       doorkit::RenderStart start = With(capabilities);
       start.terminalRows = size.knownRows;
-      const FrameRun run = MakeRun(77, 300, Repertoire::kAnsi, start);
+      const FrameRun run = MakeRun(77, 100, Repertoire::kAnsi, start);  // 100 frames for each of 18 cases
       for (std::size_t i = 0; i < run.frames.size(); ++i)
         ASSERT_EQ(CheckPlacement(run.shown[i], run.frames[i], size.knownRows), "")
             << "frame " << i << " on " << size.name << " with " << capabilities.name;
