@@ -4,6 +4,8 @@
 # doors. The game's package, cubeclimber, keeps everything else.
 install(DIRECTORY docs/ examples DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libdoorkit-dev COMPONENT dev
         PATTERN Doxyfile.in EXCLUDE)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libdoorkit-dev COMPONENT dev)
 install(FILES packaging/libdoorkit-dev.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME libdoorkit-dev COMPONENT dev)
 
@@ -21,7 +23,7 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION
 set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
 # cpack builds what this package holds before it packs it.
-set(doorkit_packed doorkit)
+set(doorkit_packed doorkit cube_packaging_files)
 foreach(target cube_test_support doorkit_api_reference)
   if(TARGET ${target})
     list(APPEND doorkit_packed ${target})

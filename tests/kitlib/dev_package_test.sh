@@ -14,6 +14,8 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "cpack"; }
 deb=$(ls "$scratch"/out/libdoorkit-dev_*_"$(dpkg --print-architecture)".deb) || fail "no libdoorkit-dev among: $(ls "$scratch/out")"
 [ "$(dpkg-deb --field "$deb" Section)" = libdevel ] || fail "section"
+lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.txt" 2>&1 || true
+grep -qE '^[EW]: ' "$scratch/lintian.txt" && fail "lintian: $(cat "$scratch/lintian.txt")"
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 ! dpkg-deb -c "$deb" | grep -q "usr/bin/" || fail "the -dev package holds programs"
