@@ -2,6 +2,7 @@
 // Drop files: the caller's details that the BBS leaves for the door. Pure readers: the bytes of
 // a file in, the details or the reason the file cannot be used out. A password that a BBS may
 // write into a drop file is never read into the details.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ enum class DropFormat {
 };
 
 std::string_view FormatName(DropFormat format);
+
+// EXITINFO.BBS's record sizes: the shorter form, and the longer one whose fields go on.
+constexpr std::size_t kExitinfoShortSize = 903;
+constexpr std::size_t kExitinfoLongSize = 2363;
 
 // The format that a file name stands for (case ignored): DORINFO.DEF and DORINFOx.DEF with any
 // digit or letter, EXITINFO.BBS, DOOR.SYS, and so on.

@@ -10,9 +10,6 @@
 namespace doorkit::dropfile {
 namespace {
 
-constexpr std::size_t kQuickSize = 903;
-constexpr std::size_t kRemoteAccessSize = 2363;
-
 class Record {
  public:
   explicit Record(std::string_view bytes) : bytes_(bytes) {}
@@ -34,9 +31,9 @@ class Record {
 
 DropFileResult ParseExitinfo(std::string_view bytes) {
   if (bytes.empty()) return {{}, "the file is empty"};
-  if (bytes.size() < kQuickSize) {
+  if (bytes.size() < kExitinfoShortSize) {
     char text[120];
-    std::snprintf(text, sizeof text, "the file has %zu bytes; at least %zu were expected", bytes.size(), kQuickSize);
+    std::snprintf(text, sizeof text, "the file has %zu bytes; at least %zu were expected", bytes.size(), kExitinfoShortSize);
     return {{}, text};
   }
   const Record r(bytes);
@@ -44,7 +41,7 @@ DropFileResult ParseExitinfo(std::string_view bytes) {
   d.baudRate = static_cast<long>(r.Word(0));
   d.callerName = JoinName(r.String(241, 35), "");
   d.location = r.String(277, 25);
-  if (bytes.size() >= kRemoteAccessSize) {
+  if (bytes.size() >= kExitinfoLongSize) {
     d.callerHandle = JoinName(r.String(507, 35), "");
     d.ansi = (r.Byte(675) & 0x08) != 0;
     d.avatar = (r.Byte(676) & 0x02) != 0 || r.Byte(2275) != 0;

@@ -10,9 +10,6 @@
 namespace doorkit::dropfile {
 namespace {
 
-constexpr std::size_t kExitinfoQuickSize = 903;
-constexpr std::size_t kExitinfoRemoteAccessSize = 2363;
-
 class Fields {
  public:
   explicit Fields(std::string_view text) : lines_(SplitLines(text)) {}
@@ -102,7 +99,7 @@ bool IsText(std::string_view bytes) {
 
 std::optional<DropFormat> FormatOfContents(std::string_view bytes) {
   if (!IsText(bytes))
-    return bytes.size() == kExitinfoQuickSize || bytes.size() >= kExitinfoRemoteAccessSize
+    return bytes.size() == kExitinfoShortSize || bytes.size() >= kExitinfoLongSize
                ? std::optional(DropFormat::kExitinfo)
                : std::nullopt;
   const Fields fields(bytes);
