@@ -56,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole.data != split.data || whole.replies != split.replies) std::abort();
   if (whole.columns != split.columns || whole.rows != split.rows) std::abort();
   if (!serving && whole.columns != -1) std::abort();  // only the server end asks for the window
-  if (whole.data.size() > bytes.size() || whole.replies.size() > bytes.size()) std::abort();
+  // No flood of answers: a caller's WILL TTYPE draws DO and the request for the type's name
+  // (IAC SB TTYPE SEND IAC SE), so the answers may be twice the requests, and one request more.
+  if (whole.data.size() > bytes.size() || whole.replies.size() > 2 * bytes.size() + 6) std::abort();
 
   doorkit::CallerInputFilter caller;
   doorkit::Utf8KeyDecoder callerText;  // the keys of a caller whose terminal sends UTF-8
