@@ -28,6 +28,19 @@ Result Retried(Attempt attempt, Result again, int seconds) {
   }
 }
 
+// Opens a shared file under its lock, trying again for up to `seconds` while another program
+// (a node of the door) holds it.
+DoorSharedOpen OpenRetried(const std::string& path, const DoorFileAccess& access, int seconds) {
+  DoorSharedOpen open;
+  Retried(
+      [&] {
+        open = DoorTryOpenSharedFile(path, access);
+        return open.result;
+      },
+      DoorFileResult::kBusy, seconds);
+  return open;
+}
+
 bool HexStem(std::string_view name) {
   if (name.size() < 8) return false;
   return std::all_of(name.begin(), name.begin() + 8, [](char c) {
@@ -102,11 +115,7 @@ std::optional<LeagueConfig> LoadConfig(const RunContext& run, std::string_view c
 
 std::unique_ptr<DoorLockedFile> LockRun(const RunContext& run) {
   if (!DoorMakeFolders(LeagueFolder(run))) return nullptr;
-  const std::string path = Joined(LeagueFolder(run), "LOCK");
-  DoorSharedOpen open;
-  Retried([&] { return (open = DoorTryOpenSharedFile(path, {.write = true, .create = true})).result; },
-          DoorFileResult::kBusy, 30);
-  return std::move(open.file);
+  return OpenRetried(Joined(LeagueFolder(run), "LOCK"), {.write = true, .create = true}, 30).file;
 }
 
 std::uint64_t NextSequence(LeagueState& state, const std::tm& now) {
@@ -136,9 +145,7 @@ std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConf
   h.written = WrittenText(run.now);
   h.month = MonthText(run.now);
   // The open takes only a regular file: a link or a FIFO planted at the name is refused.
-  const std::string path = Joined(run.folder, standings::kPlayerFileName);
-  DoorSharedOpen open;
-  Retried([&] { return (open = DoorTryOpenSharedFile(path, {.read = true})).result; }, DoorFileResult::kBusy, 20);
+  const DoorSharedOpen open = OpenRetried(Joined(run.folder, standings::kPlayerFileName), {.read = true}, 20);
   if (open.result == DoorFileResult::kNotFound) return file;  // no caller yet this month
   if (!open) return std::nullopt;
   DoorLockedFile* players = open.file.get();
