@@ -76,10 +76,10 @@ DoorFileResult ReadAll(DoorLockedFile& file, std::string& contents) {
 }  // namespace
 
 DoorLockedFile::DoorLockedFile(std::unique_ptr<doorkit::LockedFile> file) : file_(std::move(file)) {
-  DoorNoteFileOpen(this, file_->path().c_str());
+  doorkit::NoteFileOpen(this, file_->path());
 }
 
-DoorLockedFile::~DoorLockedFile() { DoorNoteFileClosed(this); }
+DoorLockedFile::~DoorLockedFile() { doorkit::NoteFileClosed(this); }
 
 std::size_t DoorLockedFile::Read(void* into, std::size_t size) { return file_->Read(into, size); }
 bool DoorLockedFile::Write(const void* bytes, std::size_t size) { return Written(file_->Write(bytes, size)); }
@@ -92,7 +92,7 @@ bool DoorLockedFile::Delete() { return file_->Delete(); }
 const std::string& DoorLockedFile::path() const { return file_->path(); }
 
 bool DoorLockedFile::Close() {
-  DoorNoteFileClosed(this);
+  doorkit::NoteFileClosed(this);
   return Written(file_->Close());
 }
 
