@@ -1,7 +1,8 @@
 // A Windows BBS's part in the end-to-end game: connects to the scripted caller, passes the
 // connected socket to the door as an inherited handle named in DOOR32.SYS (comm type 2), and
-// ends with the door's errorlevel.
-//   door32_launcher PORT DIRECTORY PROGRAM [OPTION...]
+// ends with the door's errorlevel. -SNDBUF gives the socket a send buffer of that many bytes,
+// as a connection to a slow caller has, in place of the system's own, which grows as it fills.
+//   door32_launcher [-SNDBUF BYTES] PORT DIRECTORY PROGRAM [OPTION...]
 #include <winsock2.h>
 #include <windows.h>
 
@@ -11,13 +12,21 @@
 #include <string>
 
 int main(int argc, char** argv) {
+  int sendBuffer = 0;
+  if (argc > 2 && std::string(argv[1]) == "-SNDBUF") {
+    sendBuffer = std::atoi(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: door32_launcher PORT DIRECTORY PROGRAM [OPTION...]\n");
+    std::fprintf(stderr, "usage: door32_launcher [-SNDBUF BYTES] PORT DIRECTORY PROGRAM [OPTION...]\n");
     return 2;
   }
   WSADATA data{};
   if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) return 2;
   const SOCKET caller = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (sendBuffer > 0)
+    ::setsockopt(caller, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer), sizeof sendBuffer);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = ::htons(static_cast<u_short>(std::atoi(argv[1])));

@@ -30,14 +30,15 @@ class SocketDoor(play_session.Door):
     """The door at the far end of a socket; telnet commands from it are taken out."""
 
     def __init__(self, wine, launcher, program, scratch):
-        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener = self.listener()
         listener.bind(("127.0.0.1", 0))
         listener.listen(1)
         listener.settimeout(60)
         port = listener.getsockname()[1]
         windows_dir = "Z:" + scratch.replace("/", "\\")
         options = ["-SILENT", "-HTMLBULLETIN", windows_dir + "\\top.html", "-JSONBULLETIN", windows_dir + "\\top.json"]
-        self.process = subprocess.Popen([wine, launcher, str(port), windows_dir, program] + options,
+        self.process = subprocess.Popen([wine, launcher] + self.launcher_options() + [str(port), windows_dir, program]
+                                        + options,
                                         cwd=scratch, stdin=subprocess.DEVNULL)
         try:
             self.connection, _ = listener.accept()
@@ -54,6 +55,14 @@ class SocketDoor(play_session.Door):
         self.status = None
         self.received = 0
         self.pending = b""  # the start of a telnet command split between reads
+
+    def listener(self):
+        """The socket the caller listens on; the connection takes its buffer sizes."""
+        return socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+
+    def launcher_options(self):
+        """The launcher's own options, before its arguments."""
+        return []
 
     def pump(self, timeout):
         self.connection.settimeout(timeout)
@@ -157,14 +166,18 @@ class PipeDoor(SocketDoor):
         self.process.stdout.close()
 
 
-def main():
+def command_line(usage):
+    """WINE DOOR32_LAUNCHER CUBECLMB [--stdio] from the command line, and the line's name."""
     stdio = "--stdio" in sys.argv[1:]
     arguments = [a for a in sys.argv[1:] if a and a != "--stdio"]
     if len(arguments) != 3:
-        print(__doc__)
+        print(usage)
         sys.exit(2)
-    wine, launcher, program = arguments
-    mode = "windows stdio" if stdio else "windows socket"
+    return arguments + [stdio, "windows stdio" if stdio else "windows socket"]
+
+
+def main():
+    wine, launcher, program, stdio, mode = command_line(__doc__)
     scratch = tempfile.mkdtemp(prefix="cube-windows-e2e-")
     started = time.monotonic()
     try:

@@ -93,33 +93,22 @@ std::size_t OutputQueue::SentUnread() const {
 
 bool OutputQueue::Send(std::string_view bytes) {
   if (gone_ || writer_ < 0) return false;
-  if (sent_ == queued_.size()) {
-    queued_.clear();
-    sent_ = 0;
-  }
-  queued_.append(bytes);
+  queued_.Append(bytes);
   return SendQueued();
 }
 
 bool OutputQueue::SendQueued() {
-  while (!gone_ && writer_ >= 0 && sent_ < queued_.size()) {
-    const char* from = queued_.data() + sent_;
-    const std::size_t count = queued_.size() - sent_;
-    const ssize_t n = socket_ ? ::send(writer_, from, count, MSG_NOSIGNAL | MSG_DONTWAIT) : ::write(writer_, from, count);
+  while (!gone_ && writer_ >= 0 && !queued_.empty()) {
+    const std::string_view front = queued_.Front();
+    const ssize_t n = socket_ ? ::send(writer_, front.data(), front.size(), MSG_NOSIGNAL | MSG_DONTWAIT)
+                              : ::write(writer_, front.data(), front.size());
     if (n > 0) {
-      sent_ += static_cast<std::size_t>(n);
+      queued_.Consume(static_cast<std::size_t>(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // no room now: the waits watch for it
     gone_ = true;
-  }
-  if (sent_ == queued_.size()) {
-    queued_.clear();
-    sent_ = 0;
-  } else if (sent_ > 65536 && sent_ * 2 > queued_.size()) {
-    queued_.erase(0, sent_);
-    sent_ = 0;
   }
   return !gone_ && writer_ >= 0;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "doorkit/platform/unsent_bytes.h"
+
 namespace doorkit {
 
 enum class IoResult { kOk, kNothing, kLost };
@@ -32,7 +34,7 @@ class OutputQueue {
   bool Send(std::string_view bytes);
   // Sends what is queued, as far as it goes now; false once the line is gone.
   bool SendQueued();
-  std::size_t size() const { return queued_.size() - sent_; }
+  std::size_t size() const { return queued_.size(); }
   // What the system still holds of the bytes sent, not yet read at the other end: a socket's
   // send queue or a terminal's output queue (TIOCOUTQ), a pipe's contents (FIONREAD).
   std::size_t SentUnread() const;
@@ -47,8 +49,7 @@ class OutputQueue {
   unsigned long heldQuery_ = 0;  // the ioctl that tells SentUnread (0: none)
   int restoreFlags_ = -1;    // the descriptor's flags, where O_NONBLOCK had to be set on it
   bool gone_ = false;
-  std::string queued_;
-  std::size_t sent_ = 0;
+  UnsentBytes queued_;
 };
 
 }  // namespace doorkit

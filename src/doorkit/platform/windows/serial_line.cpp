@@ -1,7 +1,8 @@
 // The caller on a COM port the BBS opened and passed on: 8N1 with RTS/CTS flow control, the
-// carrier on DCD. Reads run on a thread of their own; every operation is overlapped, so that
+// carrier on DCD. Reads and writes run on threads of their own (a write waits while the modem
+// holds CTS low), so the door never waits on the port; every operation is overlapped, so that
 // they work on a handle the BBS opened either way.
-#include "doorkit/platform/windows/reader_thread.h"
+#include "doorkit/platform/windows/threaded_line.h"
 #include "doorkit/platform/windows/windows_lines.h"
 
 namespace doorkit {
@@ -25,49 +26,32 @@ bool Transfer(HANDLE port, bool write, void* bytes, DWORD size, DWORD& done) {
   return ok;
 }
 
-class SerialLine final : public Line {
+class SerialLine final : public ThreadedLine {
  public:
   explicit SerialLine(HANDLE port)
-      : port_(port), reader_([port](std::span<unsigned char> into, bool& lost) -> std::size_t {
-          DWORD n = 0;
-          if (!Transfer(port, false, into.data(), static_cast<DWORD>(into.size()), n) || !CarrierDetected(port))
-            lost = true;
-          return n;
-        }) {}
+      : ThreadedLine(
+            [port](std::span<unsigned char> into, bool& lost) -> std::size_t {
+              DWORD n = 0;
+              if (!Transfer(port, false, into.data(), static_cast<DWORD>(into.size()), n) || !CarrierDetected(port))
+                lost = true;
+              return n;
+            },
+            [port](std::string_view bytes, bool& lost) -> std::size_t {
+              DWORD n = 0;
+              if (!CarrierDetected(port) ||
+                  !Transfer(port, true, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), n))
+                lost = true;
+              return n;
+            }),
+        port_(port) {}
 
-  std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
-    if (hungUp_) {
-      carrierLost = true;
-      return 0;
-    }
-    return reader_.Take(into, carrierLost);
-  }
-
-  bool Write(std::string_view bytes) override {
-    while (!hungUp_ && !bytes.empty()) {
-      if (!CarrierDetected(port_)) return false;
-      DWORD written = 0;
-      if (!Transfer(port_, true, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), written)) return false;
-      bytes.remove_prefix(written);
-    }
-    return !hungUp_;
-  }
-
+ private:
   // Drops DTR long enough for the modem to hang up.
-  void HangUp() override {
-    if (hungUp_) return;
-    hungUp_ = true;
+  void EndCall() override {
     if (::EscapeCommFunction(port_, CLRDTR)) ::Sleep(500);
   }
 
-  WaitHandle InputHandle() const override {
-    return hungUp_ ? kNoWaitHandle : reinterpret_cast<WaitHandle>(reader_.ReadyEvent());
-  }
-
- private:
   HANDLE port_;
-  ReaderThread reader_;
-  bool hungUp_ = false;
 };
 
 }  // namespace
@@ -96,11 +80,13 @@ std::unique_ptr<Line> MakeSerialLine(HANDLE port, long baudRate, std::string& er
     return nullptr;
   }
   // A read returns what has arrived as soon as a byte is there, or after a tenth of a second
-  // with nothing, so that the reading thread looks at the carrier that often.
+  // with nothing, so that the reading thread looks at the carrier that often. A write returns
+  // after a second with what went, so that the writing thread looks at it too while CTS is low.
   COMMTIMEOUTS timeouts{};
   timeouts.ReadIntervalTimeout = MAXDWORD;
   timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
   timeouts.ReadTotalTimeoutConstant = 100;
+  timeouts.WriteTotalTimeoutConstant = 1000;
   ::SetCommTimeouts(port, &timeouts);
   return std::make_unique<SerialLine>(port);
 }

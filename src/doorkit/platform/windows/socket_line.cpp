@@ -1,8 +1,7 @@
-// The caller's socket, inherited from the BBS: WinSock, made non-blocking by its event, which
-// the kit's wait watches for data and for the caller's hang-up.
-#include <atomic>
-
-#include "doorkit/platform/end_requests.h"
+// The caller's socket, inherited from the BBS: WinSock, made non-blocking by its event. The
+// event is set when input arrives, when the socket takes output again after it refused some,
+// and at the caller's hang-up; the kit's waits watch it for all three.
+#include "doorkit/platform/unsent_bytes.h"
 #include "doorkit/platform/windows/windows_lines.h"
 
 namespace doorkit {
@@ -16,33 +15,46 @@ class SocketLine final : public Line {
   std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
     carrierLost = socket_ == INVALID_SOCKET;
     if (carrierLost) return 0;
-    WSANETWORKEVENTS events{};
-    ::WSAEnumNetworkEvents(socket_, event_, &events);  // resets the event; FD_READ comes again while data waits
+    TakeEvents(FD_WRITE);  // FD_READ comes again after recv while data waits
     const int n = ::recv(socket_, reinterpret_cast<char*>(into.data()), static_cast<int>(into.size()), 0);
     if (n > 0) return static_cast<std::size_t>(n);
     carrierLost = n == 0 || ::WSAGetLastError() != WSAEWOULDBLOCK;
     return 0;
   }
 
-  // Writes every byte, waiting while the socket is full, and gives up when the session is
-  // asked to end meanwhile: a caller who no longer reads would keep the door waiting for good.
+  // Output never waits: what the socket does not take now stays in the line's queue, and goes
+  // when the event tells of room, so that a caller who stops reading cannot keep the door from
+  // its time limit, its inactivity limit or the sysop's keys.
   bool Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      if (socket_ == INVALID_SOCKET || PendingEndRequest() != EndRequest::kNone) return false;
-      const int n = ::send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0);
+    if (socket_ == INVALID_SOCKET || gone_) return false;
+    unsent_.Append(bytes);
+    return SendUnsent();
+  }
+
+  bool SendUnsent() override {
+    if (socket_ == INVALID_SOCKET || gone_) return false;
+    if (unsent_.empty()) return true;
+    TakeEvents(FD_READ | FD_CLOSE);  // before send, so that the FD_WRITE a refusal brings is not lost
+    while (!unsent_.empty()) {
+      const std::string_view front = unsent_.Front();
+      const int n = ::send(socket_, front.data(), static_cast<int>(front.size()), 0);
       if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        unsent_.Consume(static_cast<std::size_t>(n));
         continue;
       }
-      if (::WSAGetLastError() != WSAEWOULDBLOCK) return false;
-      fd_set writable;
-      FD_ZERO(&writable);
-      FD_SET(socket_, &writable);
-      timeval pause{0, 100'000};
-      ::select(0, nullptr, &writable, nullptr, &pause);
+      if (::WSAGetLastError() == WSAEWOULDBLOCK) break;  // FD_WRITE sets the event once there is room
+      gone_ = true;
+      return false;
     }
     return true;
   }
+
+  std::size_t Unsent() const override { return socket_ == INVALID_SOCKET ? 0 : unsent_.size(); }
+  // WinSock has no portable query of what its send buffer still holds (SIO_TCP_INFO, where
+  // there is one, tells only the bytes in flight, not those queued behind them), so the line
+  // counts its own queue: a caller who reads nothing is seen once the system's buffers are full.
+  std::size_t SentUnread() const override { return Unsent(); }
+  WaitHandle OutputHandle() const override { return InputHandle(); }
 
   void HangUp() override {
     if (socket_ == INVALID_SOCKET) return;
@@ -55,15 +67,31 @@ class SocketLine final : public Line {
   }
 
  private:
+  // Takes the socket's recorded network events, which resets its event. Reading and sending
+  // each take them; when one takes an event that is the other's (input that came while output
+  // was sent, room that came while input was read), the event is set again, so that the next
+  // wait wakes for it. Each is recorded once until recv or a refused send asks for it again,
+  // so this never keeps a wait from sleeping.
+  void TakeEvents(long othersEvents) {
+    WSANETWORKEVENTS events{};
+    if (::WSAEnumNetworkEvents(socket_, event_, &events) != 0) return;
+    long others = events.lNetworkEvents & othersEvents;
+    if (unsent_.empty()) others &= ~FD_WRITE;  // room matters only while output waits
+    if (others != 0) ::WSASetEvent(event_);
+  }
+
   void Close() {
     if (socket_ != INVALID_SOCKET) ::closesocket(socket_);
     socket_ = INVALID_SOCKET;
     if (event_ != WSA_INVALID_EVENT) ::WSACloseEvent(event_);
     event_ = WSA_INVALID_EVENT;
+    unsent_.Clear();
   }
 
   SOCKET socket_;
   WSAEVENT event_;
+  UnsentBytes unsent_;
+  bool gone_ = false;  // the socket refused output for good
 };
 
 }  // namespace
@@ -101,7 +129,7 @@ bool IsSocketHandle(SOCKET handle) {
 std::unique_ptr<Line> MakeSocketLine(SOCKET socket) {
   const WSAEVENT event = ::WSACreateEvent();
   if (event == WSA_INVALID_EVENT) return nullptr;
-  if (::WSAEventSelect(socket, event, FD_READ | FD_CLOSE) != 0) {
+  if (::WSAEventSelect(socket, event, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
     ::WSACloseEvent(event);
     return nullptr;
   }

@@ -1,53 +1,50 @@
-// Stdio mode: the caller on the standard input and output the BBS gave the door.
-#include "doorkit/platform/windows/reader_thread.h"
+// Stdio mode: the caller on the standard input and output the BBS gave the door. An anonymous
+// pipe can be neither waited on nor written without waiting (it knows no overlapped I/O), so
+// each side has a thread of its own.
+#include <memory>
+
+#include "doorkit/platform/windows/threaded_line.h"
 #include "doorkit/platform/windows/windows_lines.h"
 
 namespace doorkit {
 namespace {
 
-class StdioLine final : public Line {
+// A handle of the writing thread's own for standard output, so that the thread never writes
+// to a handle closed meanwhile (and perhaps reused); it closes with the thread's end.
+std::shared_ptr<void> OwnCopy(HANDLE handle) {
+  HANDLE copy = nullptr;
+  const HANDLE self = ::GetCurrentProcess();
+  if (!::DuplicateHandle(self, handle, self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) return nullptr;
+  return std::shared_ptr<void>(copy, ::CloseHandle);
+}
+
+class StdioLine final : public ThreadedLine {
  public:
   StdioLine(HANDLE input, HANDLE output)
-      : output_(output), reader_([input](std::span<unsigned char> into, bool& lost) -> std::size_t {
-          DWORD n = 0;
-          if (!::ReadFile(input, into.data(), static_cast<DWORD>(into.size()), &n, nullptr) || n == 0) lost = true;
-          return n;
-        }) {}
+      : ThreadedLine(
+            [input](std::span<unsigned char> into, bool& lost) -> std::size_t {
+              DWORD n = 0;
+              if (!::ReadFile(input, into.data(), static_cast<DWORD>(into.size()), &n, nullptr) || n == 0) lost = true;
+              return n;
+            },
+            [copy = OwnCopy(output)](std::string_view bytes, bool& lost) -> std::size_t {
+              DWORD n = 0;
+              if (!copy || !::WriteFile(copy.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) ||
+                  n == 0)
+                lost = true;
+              return n;
+            }),
+        output_(output) {}
 
-  std::size_t Read(std::span<unsigned char> into, bool& carrierLost) override {
-    if (hungUp_) {
-      carrierLost = true;
-      return 0;
-    }
-    return reader_.Take(into, carrierLost);
-  }
-
-  bool Write(std::string_view bytes) override {
-    while (!hungUp_ && !bytes.empty()) {
-      DWORD written = 0;
-      if (!::WriteFile(output_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0)
-        return false;
-      bytes.remove_prefix(written);
-    }
-    return !hungUp_;
-  }
-
-  // Closing standard output ends the caller's side of the pipe.
-  void HangUp() override {
-    if (hungUp_) return;
-    hungUp_ = true;
+ private:
+  // Closing standard output ends the caller's side of the pipe (once the writing thread, which
+  // may be in a write that waits, has let go of its copy).
+  void EndCall() override {
     ::CloseHandle(output_);
     ::SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
   }
 
-  WaitHandle InputHandle() const override {
-    return hungUp_ ? kNoWaitHandle : reinterpret_cast<WaitHandle>(reader_.ReadyEvent());
-  }
-
- private:
   HANDLE output_;
-  ReaderThread reader_;
-  bool hungUp_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "doorkit/platform/clock.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -25,13 +26,24 @@ class SystemClock final : public Clock {
     if (milliseconds > 0) ::Sleep(static_cast<DWORD>(milliseconds));
   }
 
-  // The handles are waitable objects: events of the line and of end requests, the console's
-  // input. At most MAXIMUM_WAIT_OBJECTS are watched, which is far more than the kit has.
   void WaitReadable(std::span<const WaitHandle> handles, std::int32_t timeoutMs) override {
+    WaitReadableOrWritable(handles, kNoWaitHandle, timeoutMs);
+  }
+
+  // The handles are waitable objects: events of the line and of end requests, the console's
+  // input; `writable` is the line's event for room to write. One handle may come twice (a
+  // socket's event serves input and output) but is waited on once, as the system requires.
+  // At most MAXIMUM_WAIT_OBJECTS are watched, which is far more than the kit has.
+  void WaitReadableOrWritable(std::span<const WaitHandle> handles, WaitHandle writable, std::int32_t timeoutMs) override {
     std::vector<HANDLE> objects;
-    for (const WaitHandle handle : handles)
-      if (handle != kNoWaitHandle && objects.size() < MAXIMUM_WAIT_OBJECTS)
-        objects.push_back(reinterpret_cast<HANDLE>(handle));
+    const auto watch = [&objects](WaitHandle handle) {
+      const auto object = reinterpret_cast<HANDLE>(handle);
+      if (handle != kNoWaitHandle && objects.size() < MAXIMUM_WAIT_OBJECTS &&
+          std::find(objects.begin(), objects.end(), object) == objects.end())
+        objects.push_back(object);
+    };
+    for (const WaitHandle handle : handles) watch(handle);
+    watch(writable);
     const DWORD timeout = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
     if (objects.empty()) {
       if (timeoutMs != 0) ::Sleep(timeout);
