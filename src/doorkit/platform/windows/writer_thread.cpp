@@ -1,7 +1,6 @@
 #include "doorkit/platform/windows/writer_thread.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
