@@ -150,7 +150,8 @@ TEST_F(SessionScreenTest, TheTerminalCheckTakesWhatAKnownTerminalDoesBeyondTheAn
   const std::vector<Case> cases = {
       {"CTerm", "\x1b[=67;84;101;114;109;1.316c\x1b[1;1R", false, {true, true, true},
        "(CTerm): beyond the ANSI.SYS subset repeat, erase characters, scrolling regions"},
-      {"a VT220", "\x1b[?62;1;6c\x1b[1;1R", false, {false, true, true}, "erase characters, scrolling regions"},
+      {"a VT220", "\x1b[?62;1;6c\x1b[1;1R", false, {false, true, true, true},
+       "erase characters, scrolling regions, DEC line drawing"},
       {"CTerm under -ANSISYS", "\x1b[=67;84;101;114;109;1.316c\x1b[1;1R", true, {}, "subset none (-ANSISYS)"},
       {"no device attributes", "\x1b[1;1R", false, {}, "says no device attributes: beyond the ANSI.SYS subset none"},
       {"device attributes of no known terminal", "\x1b[?99c\x1b[1;1R", false, {}, "?99c: beyond the ANSI.SYS subset none"},
@@ -171,6 +172,7 @@ TEST_F(SessionScreenTest, TheTerminalCheckTakesWhatAKnownTerminalDoesBeyondTheAn
     EXPECT_EQ(found.repeatCharacter, c.abilities.repeatCharacter) << c.name;
     EXPECT_EQ(found.eraseCharacters, c.abilities.eraseCharacters) << c.name;
     EXPECT_EQ(found.scrollRegion, c.abilities.scrollRegion) << c.name;
+    EXPECT_EQ(found.decLineDrawing, c.abilities.decLineDrawing) << c.name;
     EXPECT_EQ(DoorGetKey(true), 'k') << c.name << ": the replies never reach the program";
     const std::string& sent = line->sent();
     EXPECT_LT(sent.find("\x1b[c"), sent.find("\x1b[6n")) << c.name;

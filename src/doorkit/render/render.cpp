@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "doorkit/cp437.h"
+#include "doorkit/emu/dec_line_drawing.h"
 #include "doorkit/render/band_shift.h"
 
 namespace doorkit {
@@ -21,6 +22,9 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr char kEsc = '\x1b';
 constexpr char kAvatarLead = '\x16';    // ^V
 constexpr char kAvatarRepeat = '\x19';  // ^Y
+constexpr char kShiftOut = '\x0e';      // SO: G1 draws
+constexpr char kShiftIn = '\x0f';       // SI: G0 draws
+constexpr char kLineDrawingIntoG1[] = "\x1b)0";
 constexpr int kMaxAvatarRepeat = 255;
 
 constexpr unsigned char kPlainBlank = 0x07;  // grey on black, what SGR 0 and a plain erase give
@@ -136,7 +140,8 @@ class Painter {
         lastRow_(start.terminalRows > 0 ? std::min(start.terminalRows, kScreenRows) : kScreenRows),
         lowestRelativeRow_(start.terminalRows > 0 ? lastRow_ : kRowsOfEveryTerminal),
         abilities_(repertoire == Repertoire::kAnsi ? start.abilities : TerminalAbilities{}),
-        utf8_(start.utf8 && repertoire == Repertoire::kAnsi) {}
+        utf8_(start.utf8 && repertoire == Repertoire::kAnsi), lineDrawing_(utf8_ && abilities_.decLineDrawing),
+        characterSetKnown_(start.characterSetKnown), lineDrawingInG1_(start.lineDrawingInG1) {}
 
   // The terminal's last row that is drawn.
   int LastRow() const { return lastRow_; }
@@ -279,10 +284,16 @@ class Painter {
     for (int c = column; c <= kScreenColumns; ++c) line_[c] = Cell{' ', attribute};
   }
 
-  // Leaves the cursor and the attribute as wanted.
+  // Leaves the cursor and the attribute as wanted, and ASCII shifted in: what comes after the
+  // frame (the BBS's own text after the door among it) is drawn as it is meant.
   void Finish() {
     MoveTo(std::min(wanted_->cursorRow, lastRow_), wanted_->cursorColumn);
     SetAttribute(wanted_->attribute);
+    if (!lineDrawing_) return;
+    if (!characterSetKnown_) out_ += PlainCharacterSetCodes();
+    else if (shiftedOut_) out_ += kShiftIn;
+    characterSetKnown_ = true;
+    shiftedOut_ = false;
   }
 
  private:
@@ -292,7 +303,8 @@ class Painter {
         attribute_(other.attribute_), attributeKnown_(other.attributeKnown_), lineWrap_(other.lineWrap_),
         widerTerminal_(other.widerTerminal_), smallerTerminal_(other.smallerTerminal_), lastRow_(other.lastRow_),
         lowestRelativeRow_(other.lowestRelativeRow_), abilities_(other.abilities_), utf8_(other.utf8_),
-        cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
+        lineDrawing_(other.lineDrawing_), characterSetKnown_(other.characterSetKnown_),
+        lineDrawingInG1_(other.lineDrawingInG1_), shiftedOut_(other.shiftedOut_), cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
 
   // Brings the cursor to `column` of the current row to draw there: by a move, or by writing the
   // cells on the way again as they are wanted, where that is cheaper.
@@ -323,7 +335,9 @@ class Painter {
     if (avatar) return length >= 4 ? length : 1;  // ^Y c n is three bytes
     while (length > 1 && !Differs(column + length - 1)) --length;  // no repeat past the last cell to change
     const int repeats = length - 1;
-    return repeats * CharacterCost(cell.character) > StepCost(Step::kRepeat, repeats) ? length : 1;
+    // Once the first is drawn, each further one costs what it costs in the set that drew it.
+    const int each = lineDrawing_ && DecLineDrawingCode(OnTheLine(cell.character)) ? 1 : CharacterCost(cell.character);
+    return repeats * each > StepCost(Step::kRepeat, repeats) ? length : 1;
   }
 
   // With ECH: how many blanks from `column` on (the cursor's) an erase of characters makes
@@ -345,17 +359,45 @@ class Painter {
     return erase < write ? length : 0;
   }
 
-  int CharacterCost(unsigned char c) const { return 1 + (utf8_ ? Utf8Extra(c) : 0); }
+  // The bytes of drawing `c` next: with the line-drawing set, a line piece costs one byte in
+  // it and one more to shift to it, and a character the set changes one more to shift back.
+  int CharacterCost(unsigned char c) const {
+    if (lineDrawing_) {
+      if (DecLineDrawingCode(c)) return shiftedOut_ ? 1 : 2;
+      if (shiftedOut_ && !SameInDecLineDrawing(OnTheLine(c))) return 2 + Utf8Extra(c);
+    }
+    return 1 + (utf8_ ? Utf8Extra(c) : 0);
+  }
+
+  // Shifts to the line-drawing set before a line piece and back to ASCII before a character
+  // the set changes; none of it for those it leaves as they are, such as spaces and digits.
+  // Returns the byte that draws `c` then.
+  char ShiftFor(unsigned char c) {
+    const char code = DecLineDrawingCode(c);
+    if (!lineDrawing_ || (!code && SameInDecLineDrawing(c))) return static_cast<char>(c);
+    if (!characterSetKnown_) {
+      out_ += PlainCharacterSetCodes();
+      characterSetKnown_ = true;
+      shiftedOut_ = false;
+    }
+    if (code && !lineDrawingInG1_) out_ += kLineDrawingIntoG1;
+    if (code && !shiftedOut_) out_ += kShiftOut;
+    if (!code && shiftedOut_) out_ += kShiftIn;
+    lineDrawingInG1_ = lineDrawingInG1_ || code;
+    shiftedOut_ = code != 0;
+    return code ? code : static_cast<char>(c);
+  }
 
   // Writes `count` copies of a cell at the cursor.
   void Put(const Cell& cell, int count) {
-    const auto character = static_cast<char>(OnTheLine(cell.character));
     if (count > 1 && repertoire_ == Repertoire::kAvatar) {
-      out_ += std::string{kAvatarRepeat, character, static_cast<char>(count)};
+      out_ += std::string{kAvatarRepeat, static_cast<char>(OnTheLine(cell.character)), static_cast<char>(count)};
     } else {
-      out_ += character;
-      if (count > 1) out_ += AnsiStep(count - 1, 'b');
-      if (utf8_) utf8Extra_ += static_cast<std::size_t>(Utf8Extra(cell.character));
+      const unsigned char character = OnTheLine(cell.character);
+      const char drawn = ShiftFor(character);
+      out_ += drawn;
+      if (count > 1) out_ += AnsiStep(count - 1, 'b');  // while the set that drew it is still in use
+      if (utf8_) utf8Extra_ += static_cast<std::size_t>(Utf8Extra(static_cast<unsigned char>(drawn)));
     }
     for (int i = 0; i < count; ++i) {
       line_[column_] = Cell{OnTheLine(cell.character), attribute_};
@@ -510,6 +552,10 @@ class Painter {
   int lowestRelativeRow_;  // the lowest row a relative move may go down to
   TerminalAbilities abilities_;
   bool utf8_;
+  bool lineDrawing_;        // line pieces drawn from the DEC set in G1
+  bool characterSetKnown_;  // whether the terminal is known to draw ASCII, or the set after SO
+  bool lineDrawingInG1_;    // G1 holds the line-drawing set
+  bool shiftedOut_ = false; // the set is shifted in (SO)
   std::size_t utf8Extra_ = 0;
   std::size_t colourBytes_ = 0;
   bool cleared_ = false;
@@ -713,6 +759,8 @@ std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute) {
   return std::string{'\x0c', kAvatarLead, '\x0c', static_cast<char>(attribute), static_cast<char>(kScreenRows),
                      static_cast<char>(kScreenColumns)};
 }
+
+std::string PlainCharacterSetCodes() { return std::string{kEsc, '(', 'B', kShiftIn}; }
 
 std::string CursorPositionCodes(Repertoire repertoire, int row, int column) {
   if (repertoire == Repertoire::kAvatar)
