@@ -394,16 +394,35 @@ TEST(RenderOnATerminal, NothingWritesTheLastCellMovesOnFromColumn80OrScrolls) {
 }
 
 // A terminal whose own default colours are dark on light shows the screen as a dark one: every
-// reset names the foreground and the background it leaves.
+// reset names the background it leaves, and the foreground before any character but a blank is
+// drawn in it, and before the frame ends (the next one counts on it).
 TEST(RenderOnATerminal, EveryResetGivesTheColoursExplicitly) {
   const FrameRun run = MakeRun(31, 200);
-  for (std::size_t at = run.bytes.find("\x1b[0"); at != std::string::npos; at = run.bytes.find("\x1b[0", at + 1)) {
-    const std::size_t end = run.bytes.find_first_of("mJKH", at + 2);
-    ASSERT_NE(end, std::string::npos);
-    const std::string sgr = run.bytes.substr(at, end - at + 1);
-    if (sgr.back() != 'm') continue;
-    EXPECT_NE(sgr.find(";3"), std::string::npos) << sgr;
-    EXPECT_NE(sgr.find(";4"), std::string::npos) << sgr;
+  for (std::size_t f = 0; f < run.frames.size(); ++f) {
+    const std::string& frame = run.frames[f];
+    bool foregroundNamed = true;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      if (frame[i] != '\x1b') {
+        ASSERT_TRUE(foregroundNamed || frame[i] == ' ' || static_cast<unsigned char>(frame[i]) < 0x20)
+            << "frame " << f << " draws '" << frame[i] << "' at byte " << i << " in a foreground not named";
+        continue;
+      }
+      std::size_t end = i + 2;  // the final byte of the control sequence
+      while (end < frame.size() && !(frame[end] >= 0x40 && frame[end] <= 0x7E)) ++end;
+      ASSERT_LT(end, frame.size());
+      const std::string sequence = frame.substr(i, end - i + 1);
+      i = end;
+      if (sequence.back() != 'm') continue;
+      const std::string codes = ";" + sequence.substr(2, sequence.size() - 3) + ";";
+      const bool names = codes.find(";3") != std::string::npos;
+      if (codes.starts_with(";0;") || codes == ";;") {
+        EXPECT_NE(codes.find(";4"), std::string::npos) << sequence;
+        foregroundNamed = names;
+      } else {
+        foregroundNamed = foregroundNamed || names;
+      }
+    }
+    EXPECT_TRUE(foregroundNamed) << "frame " << f << " ends in a foreground not named";
   }
 }
 
