@@ -354,6 +354,28 @@ TEST_F(SessionScreenTest, EveryEndLeavesTheCallerInPlainColoursBelowTheLastRowDr
   }
 }
 
+// A UTF-8 caller whose boxes come from the DEC line-drawing set is left drawing ASCII by every
+// end, also where bytes for the caller alone shifted its terminal to the set.
+TEST_F(SessionScreenTest, EveryEndLeavesALineDrawingCallerDrawingAscii) {
+  for (const bool rawShift : {false, true}) {
+    for (const bool hangUp : {false, true}) {
+      TearDown();
+      SetUp();
+      line->set_dropWhenDrained(false);
+      doorControl.userUtf8 = true;
+      doorkit::Kit().session.callerAbilities.decLineDrawing = true;
+      DoorPrintf("\xda\xc4\xc4\xbf");  // a box's top, in CP437
+      DoorGetKey(false);
+      if (rawShift) DoorDisplay("\x1b)0\x0e", 4, false);
+      RunSession([hangUp] { DoorExit(hangUp ? 2 : 0, hangUp); });
+      const std::string& sent = line->sent();
+      ASSERT_NE(sent.find("\x1b)0\x0elqqk"), std::string::npos) << testing::PrintToString(sent);
+      EXPECT_GT(sent.rfind('\x0f'), sent.rfind('\x0e')) << rawShift << hangUp;
+      EXPECT_TRUE(doorkit::Kit().output.callerEmulator.CharacterSetPlain()) << rawShift << hangUp;
+    }
+  }
+}
+
 TEST_F(SessionScreenTest, AnEndBeforeAnythingWasDrawnLeavesTheBbssScreenAsItIs) {
   EXPECT_EQ(RunSession([] { DoorExit(1, false); }), 1);
   EXPECT_EQ(line->sent(), "");
