@@ -746,17 +746,17 @@ Painter DrawCheapest(const Painter& painter, const Screen& wanted, int firstRow,
   Painter best = Draw(painter, wanted, firstRow, lastRow);
   if (best.colourBytes() < kColourBytesWorthLayering) return best;
   const auto colours = CommonestChanges(painter.StartingScreen(), wanted, firstRow, lastRow, 3);
-  // Of three colours or more, layers of two of the three commonest: the commonest then the
-  // third, and the second or the third then the commonest. Of the six pairs these are the ones
-  // that pay on the game's screens (the stream benchmark): the others cost time for a few bytes,
-  // and a pair leaves nothing to a layer of one alone. Of fewer colours, each alone and both. A
-  // drawing stops as soon as it costs what the cheapest so far does.
+  // Of three colours or more, layers of two of the three commonest: the commonest with each of
+  // the others, either way round. On the game's screens (the stream benchmark) a layer of one
+  // colour alone never beats these, and the pair without the commonest costs time for a few
+  // bytes. Of fewer colours, each alone and both. A drawing stops as soon as it costs what the
+  // cheapest so far does.
   std::vector<std::vector<unsigned char>> orders;
   if (colours.size() < 3) {
     for (const unsigned char colour : colours) orders.push_back({colour});
     if (colours.size() == 2) orders.push_back({colours[0], colours[1]});
   } else {
-    orders = {{colours[0], colours[2]}, {colours[1], colours[0]}, {colours[2], colours[0]}};
+    orders = {{colours[0], colours[1]}, {colours[1], colours[0]}, {colours[0], colours[2]}, {colours[2], colours[0]}};
   }
   for (const auto& layers : orders)
     if (Painter layered = DrawLayered(painter, wanted, firstRow, lastRow, layers, best.size());
