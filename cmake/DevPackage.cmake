@@ -11,15 +11,14 @@ install(FILES packaging/libdoorkit-dev.lintian-overrides DESTINATION ${CMAKE_INS
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME cubeclimber)
-# A package of components takes its description from its component: the game's as above.
-set(CPACK_COMPONENT_UNSPECIFIED_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libdoorkit-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "cmake, pkgconf, libgtest-dev, python3-pyte")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
     "door kit for BBS doors (development files)\nThe door kit that Cubeclimber is built on, for doors of one's own: drop files,\nthe caller's line (standard input and output, sockets, telnet, serial), screens\nin code page 437 and colour, keys and waits, the sysop's keys, shared files\nunder locks, time limits and the log; with a fake line and clock for a door's\ntests, a guide and example doors.")
-# Each package has a summary of its own: CPack would put the one summary before both.
+# A package of components takes its description from its component, and each package has a
+# summary of its own (CPack would put the one summary before both): the game's as above.
 set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
 # cpack builds what this package holds before it packs it.

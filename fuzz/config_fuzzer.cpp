@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   doorkit::config::KitSettings settings;
-  doorkit::config::ForEachKeywordLine(text, [&settings](const doorkit::config::KeywordLine& line) {
+  DoorForEachKeywordLine(text, [&settings](const doorkit::config::KeywordLine& line) {
     if (line.keyword.empty() || line.keyword.size() > doorkit::config::kKeywordLength) std::abort();
     for (const char c : line.keyword)
       if ((c >= 'a' && c <= 'z') || c == ' ' || c == '\t' || c == ';') std::abort();

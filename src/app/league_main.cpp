@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/platform/process.h"
+#include "doorkit/door_system.h"
 #include "league/league_run.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool Absolute(std::string_view path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  doorkit::OpenClosedStandardStreams();
+  DoorOpenClosedStandardStreams();
   const std::string_view command = argc >= 2 ? argv[1] : "";
   const auto run = [&]() -> league::Outcome (*)(const league::RunContext&) {
     if (command == "send") return league::Send;
@@ -34,19 +34,19 @@ int main(int argc, char** argv) {
     return nullptr;
   }();
   if (!run || argc > 3) {
-    doorkit::WriteStandardError(kUsage);
+    DoorWriteStandardError(kUsage);
     return league::kBadSetup;
   }
   league::RunContext context;
-  const auto here = doorkit::CurrentDirectory();
-  std::string folder = argc == 3 ? argv[2] : here.value_or(".");
-  if (!Absolute(folder) && here) folder = *here + "/" + folder;
+  const std::string here = DoorCurrentDirectory();
+  std::string folder = argc == 3 ? argv[2] : (here.empty() ? std::string(".") : here);
+  if (!Absolute(folder) && !here.empty()) folder = here + "/" + folder;
   context.folder = folder;
   const std::time_t now = std::time(nullptr);
   if (const std::tm* local = std::localtime(&now)) context.now = *local;
   const league::Outcome outcome = run(context);
   const std::string line = outcome.message + "\n";
-  if (outcome.exitCode == league::kOk) doorkit::WriteStandardOutput(line);
-  else doorkit::WriteStandardError("cbleague: " + line);
+  if (outcome.exitCode == league::kOk) DoorWriteStandardOutput(line);
+  else DoorWriteStandardError("cbleague: " + line);
   return outcome.exitCode;
 }

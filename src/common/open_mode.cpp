@@ -5,7 +5,7 @@ namespace common {
 std::optional<OpenMode> ParseOpenMode(std::string_view mode) {
   if (mode.empty()) return std::nullopt;
   OpenMode result;
-  doorkit::FileAccess& access = result.access;
+  DoorFileAccess& access = result.access;
   switch (mode.front()) {
     case 'r': access.read = true; break;
     case 'w': access.write = access.create = access.truncate = true; break;

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string_view>
 
-#include "doorkit/platform/shared_file.h"
+#include "doorkit/shared_files.h"
 
 namespace common {
 
 struct OpenMode {
-  doorkit::FileAccess access;
+  DoorFileAccess access;
   bool text = false;  // line breaks stored as CR LF
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/file_failure.h"
+#include "doorkit/files.h"
 
 namespace common {
 
@@ -17,16 +18,11 @@ std::string WithCrLf(std::string_view text) {
 }
 
 bool ReplaceFileWhole(std::string_view path, std::string_view contents, LineEnds ends) {
-  const doorkit::ReplaceOutcome outcome =
-      ends == LineEnds::kCrLf ? doorkit::ReplaceFileWhole(path, WithCrLf(contents)) : doorkit::ReplaceFileWhole(path, contents);
-  if (!outcome) NoteReplaceFailure(path, outcome);
-  return static_cast<bool>(outcome);
-}
-
-void NoteReplaceFailure(std::string_view path, const doorkit::ReplaceOutcome& outcome) {
-  std::string what = std::string("cannot be ") + (outcome.step ? outcome.step : "replaced");
-  if (outcome.found != doorkit::FileKind::kMissing) what += std::string(": it is ") + doorkit::KindName(outcome.found);
-  NoteFileFailure(path, what, outcome.error);
+  const std::string withCrLf = ends == LineEnds::kCrLf ? WithCrLf(contents) : std::string();
+  std::string failure;
+  const bool replaced = DoorReplaceFile(path, ends == LineEnds::kCrLf ? std::string_view(withCrLf) : contents, &failure);
+  if (!replaced) NoteFileFailure(path, failure, 0);
+  return replaced;
 }
 
 }  // namespace common

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/platform/replace_file.h"
-
 namespace common {
 
 enum class LineEnds {
@@ -19,10 +17,6 @@ enum class LineEnds {
 // cannot be written: the old file then stays as it was, and the reason is noted for the sysop
 // (NoteFileFailure).
 bool ReplaceFileWhole(std::string_view path, std::string_view contents, LineEnds ends);
-
-// Notes why a replacement failed, for the sysop: "cannot be renamed: Permission denied", "cannot
-// be replaced: it is a FIFO".
-void NoteReplaceFailure(std::string_view path, const doorkit::ReplaceOutcome& outcome);
 
 // The text with each "\n" as CR LF.
 std::string WithCrLf(std::string_view text);

@@ -5,44 +5,25 @@
 #include "common/file_failure.h"
 #include "common/open_mode.h"
 #include "common/replace_whole.h"
-#include "doorkit/door.h"
+#include "doorkit/shared_files.h"
 
 namespace common {
 namespace {
 
-constexpr std::int64_t kRetryLimitMs = 20000;
-constexpr std::int32_t kRetryPauseMs = 5;  // yields the processor between tries
-
-// Tries the open while its lock is held elsewhere, serving the session between tries.
-doorkit::LockStep TryUntilLocked(doorkit::LockingOpen& open) {
-  doorkit::Clock& clock = DoorClock();
-  const std::int64_t start = clock.MonotonicMs();
-  for (;;) {
-    const doorkit::LockStep step = open.Try();
-    if (step != doorkit::LockStep::kBusy || clock.MonotonicMs() - start >= kRetryLimitMs) return step;
-    DoorKernel();
-    clock.Sleep(kRetryPauseMs);
-  }
-}
-
-OpenError ErrorFor(doorkit::LockStep step) {
-  switch (step) {
-    case doorkit::LockStep::kLocked: return OpenError::kNone;
-    case doorkit::LockStep::kBusy: return OpenError::kDenied;
-    case doorkit::LockStep::kNotFound: return OpenError::kNotFound;
-    case doorkit::LockStep::kExists: return OpenError::kExists;
-    case doorkit::LockStep::kFailed: break;
+OpenError ErrorFor(DoorFileResult result) {
+  switch (result) {
+    case DoorFileResult::kDone: return OpenError::kNone;
+    case DoorFileResult::kBusy: return OpenError::kDenied;
+    case DoorFileResult::kNotFound: return OpenError::kNotFound;
+    case DoorFileResult::kExists: return OpenError::kExists;
+    case DoorFileResult::kFailed: break;
   }
   return OpenError::kOther;
 }
 
 class LockedSharedFile final : public SharedFile {
  public:
-  LockedSharedFile(std::unique_ptr<doorkit::LockedFile> file, bool text)
-      : file_(std::move(file)), text_(text) {
-    DoorNoteFileOpen(this, file_->path().c_str());
-  }
-  ~LockedSharedFile() override { DoorNoteFileClosed(this); }
+  LockedSharedFile(std::unique_ptr<DoorLockedFile> file, bool text) : file_(std::move(file)), text_(text) {}
 
   std::size_t Read(void* into, std::size_t size) override {
     if (!text_) return file_->Read(into, size);
@@ -84,20 +65,12 @@ class LockedSharedFile final : public SharedFile {
   long Size() override { return file_->Size(); }
   bool Flush() override { return Written(file_->Flush()); }
   bool Delete() override { return file_->Delete(); }
-  bool Close() override {
-    DoorNoteFileClosed(this);
-    return Written(file_->Close());
-  }
-  std::optional<FileIdentity> Identity() override {
-    FileIdentity identity;
-    if (!file_->Identify(identity.volume, identity.file)) return std::nullopt;
-    return identity;
-  }
+  bool Close() override { return Written(file_->Close()); }
+  std::optional<FileIdentity> Identity() override { return file_->Identity(); }
   bool ReplaceWhole(std::string_view contents) override {
     lookahead_.reset();
-    doorkit::ReplaceOutcome outcome;
-    if (file_->ReplaceWhole(text_ ? WithCrLf(contents) : std::string(contents), outcome)) return true;
-    NoteReplaceFailure(file_->path(), outcome);
+    if (file_->ReplaceWhole(text_ ? WithCrLf(contents) : std::string(contents))) return true;
+    NoteFileFailure(file_->path(), file_->failure(), 0);
     return false;
   }
 
@@ -105,7 +78,7 @@ class LockedSharedFile final : public SharedFile {
   // Notes the reason of the first failed write for the sysop.
   bool Written(bool ok) {
     if (!ok && !failureNoted_) {
-      NoteFileFailure(file_->path(), "cannot be written", file_->error());
+      NoteFileFailure(file_->path(), file_->failure(), 0);
       failureNoted_ = true;
     }
     return ok;
@@ -120,39 +93,21 @@ class LockedSharedFile final : public SharedFile {
     return file_->Read(&byte, 1) == 1;
   }
 
-  std::unique_ptr<doorkit::LockedFile> file_;
+  std::unique_ptr<DoorLockedFile> file_;
   bool text_;
   std::optional<unsigned char> lookahead_;  // read past a CR that was not followed by LF
   bool failureNoted_ = false;
 };
 
-// Notes why an open failed, for the sysop's message should the failure be fatal.
-void NoteOpenFailure(std::string_view path, const doorkit::LockingOpen& open, doorkit::LockStep step) {
-  if (step == doorkit::LockStep::kBusy) {
-    NoteFileFailure(path, "stayed locked by another node for 20 seconds", 0);
-    return;
-  }
-  if (step == doorkit::LockStep::kExists) return;  // the caller opens the one there
-  if (open.found() != doorkit::FileKind::kMissing) {
-    NoteFileFailure(path, std::string("cannot be opened: it is ") + doorkit::KindName(open.found()), 0);
-    return;
-  }
-  NoteFileFailure(path, open.making() ? "cannot be made" : "cannot be opened", open.error());
-}
-
 OpenResult Open(std::string_view path, const char* mode, std::string_view initial) {
   const std::optional<OpenMode> parsed = ParseOpenMode(mode ? mode : "");
   if (!parsed || path.empty()) return {nullptr, OpenError::kOther};
-  doorkit::LockingOpen open(path, parsed->access);
-  open.set_initialContents(initial);
-  const doorkit::LockStep step = TryUntilLocked(open);
-  if (step != doorkit::LockStep::kLocked) {
-    NoteOpenFailure(path, open, step);
-    return {nullptr, ErrorFor(step)};
-  }
-  auto file = open.Take();
-  if (!file) return {nullptr, OpenError::kOther};
-  return {std::make_unique<LockedSharedFile>(std::move(file), parsed->text), OpenError::kNone};
+  DoorSharedOpen opened = DoorOpenSharedFile(path, parsed->access, initial);
+  // Why it failed, for the sysop's message should the failure be fatal (an existing file is
+  // no failure: the caller opens the one there).
+  if (!opened.failure.empty()) NoteFileFailure(path, opened.failure, 0);
+  if (!opened) return {nullptr, ErrorFor(opened.result)};
+  return {std::make_unique<LockedSharedFile>(std::move(opened.file), parsed->text), OpenError::kNone};
 }
 
 }  // namespace
@@ -167,10 +122,8 @@ OpenResult MakeSharedFile(std::string_view path, std::string_view contents) {
 
 bool DeleteSharedFile(std::string_view path) {
   if (path.empty()) return false;
-  doorkit::LockingOpen open(path, doorkit::FileAccess{.read = true});
-  if (TryUntilLocked(open) != doorkit::LockStep::kLocked) return false;
-  auto file = open.Take();
-  return file && file->Delete();
+  const DoorSharedOpen opened = DoorOpenSharedFile(path, {.read = true});
+  return opened && opened.file->Delete();
 }
 
 }  // namespace common

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "doorkit/shared_files.h"
+
 namespace common {
 
 enum class OpenError {
@@ -23,11 +25,7 @@ enum class OpenError {
 // Which file an open has (device and inode, or volume and file index). Two opens of one file
 // have the same; a file deleted and made again may get the old one's, so what a later open
 // finds in it is still to be checked.
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t file = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
+using FileIdentity = DoorFileIdentity;
 
 class SharedFile {
  public:

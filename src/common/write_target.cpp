@@ -1,20 +1,19 @@
 #include "common/write_target.h"
 
-#include "doorkit/platform/files.h"
+#include "doorkit/files.h"
 
 namespace common {
 
 std::string WhyNotWriteTarget(std::string_view path, std::span<const std::string_view> ownFiles) {
-  const std::string resolved = doorkit::ResolveFileName(path);
-  const doorkit::FileKind kind = doorkit::KindOf(resolved);
-  if (kind != doorkit::FileKind::kMissing && kind != doorkit::FileKind::kRegular)
-    return std::string("it is ") + doorkit::KindName(kind);
+  const std::string resolved = DoorResolveFileName(path);
+  const DoorFileKind kind = DoorFileKindOf(resolved);
+  if (kind != DoorFileKind::kMissing && kind != DoorFileKind::kRegular) return std::string("it is ") + DoorFileKindName(kind);
   for (const std::string_view own : ownFiles)
-    if (!own.empty() && doorkit::SameFileName(resolved, doorkit::ResolveFileName(own)))
+    if (!own.empty() && DoorSameFileName(resolved, DoorResolveFileName(own)))
       return "it is the door's own file " + std::string(own);
   return "";
 }
 
-std::string WhyNoFileCanBeMadeBeside(std::string_view path) { return doorkit::WhyCannotMakeFileBeside(path); }
+std::string WhyNoFileCanBeMadeBeside(std::string_view path) { return DoorWhyCannotMakeFileBeside(path); }
 
 }  // namespace common

@@ -114,10 +114,6 @@ void DoorConfigWarning(const char* text);
 // The kit's log file as configured (LogFileName, DOOR.LOG without it), whether or not logging
 // is on: the program writes no other file under its name.
 const char* DoorLogFileName();
-// The program's shared files, each noted while it is open: the kit's key waits check that none
-// is held open while the door waits for the caller (logged as a fault; tests fail on it).
-void DoorNoteFileOpen(const void* file, const char* path);
-void DoorNoteFileClosed(const void* file);
 
 // Keys.
 char DoorGetKey(bool wait);                 // a character from either side, or 0 when none waits

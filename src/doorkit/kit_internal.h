@@ -52,6 +52,9 @@ void SetExitHandler(ExitHandler handler);
 // and calls the handler with the files' paths; by default it logs them. Tests make it fail.
 using HeldFileHandler = void (*)(std::string_view paths);
 void SetHeldFileHandler(HeldFileHandler handler);
+// Shared files note themselves while they are open (DoorLockedFile does).
+void NoteFileOpen(const void* file, std::string_view path);
+void NoteFileClosed(const void* file);
 
 
 }  // namespace doorkit

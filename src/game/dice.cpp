@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "doorkit/door.h"
-#include "doorkit/platform/random_source.h"
+#include "doorkit/door_system.h"
 
 namespace game {
 namespace {
@@ -17,7 +17,7 @@ DiceSeedSource& SeedSource() {
 void SeedFromSystem() {
   static bool failed = false;
   std::array<unsigned char, 2> bytes{};
-  if (!failed && doorkit::SystemRandomBytes(bytes)) {
+  if (!failed && DoorSystemRandomBytes(bytes)) {
     Dice().Seed(static_cast<uint16_t>(bytes[0] << 8 | bytes[1]));
     return;
   }

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "doorkit/platform/directories.h"
-#include "doorkit/platform/files.h"
-#include "doorkit/platform/replace_file.h"
+#include "doorkit/files.h"
 #include "league/league_run.h"
 #include "league/merge.h"
 #include "league/run_support.h"
@@ -51,7 +49,7 @@ std::vector<std::string> TakeScoreFiles(const RunContext& run, const LeagueConfi
   std::vector<std::string> changed;
   for (const std::string& name : InboundFiles(config, 'S')) {
     const std::string path = Joined(config.inbound, name);
-    const auto bytes = doorkit::ReadFileBytes(path, kMostFileBytes + 1);
+    const auto bytes = DoorReadFile(path, kMostFileBytes + 1);
     if (!bytes) continue;
     std::optional<ScoreFile> file;
     std::string sender = "unknown";
@@ -61,12 +59,12 @@ std::vector<std::string> TakeScoreFiles(const RunContext& run, const LeagueConfi
       continue;
     }
     const FileHeader& h = file->header;
-    if (!doorkit::ReplaceFileWhole(StorePath(run, h.month, h.from), *bytes)) continue;  // stays for the next run
+    if (!DoorReplaceFile(StorePath(run, h.month, h.from), *bytes)) continue;  // stays for the next run
     if (SenderMark* mark = state.MarkOf(h.from)) *mark = {h.from, h.sequence, std::max(mark->month, h.month)};
     else state.newest.push_back({h.from, h.sequence, h.month});
     Log(run, "hub", "took " + name + " from " + AddressText(h.from) + ": " + std::to_string(file->players.size()) +
                         " players of " + h.month + ", sequence " + std::to_string(h.sequence));
-    doorkit::RemoveFile(path);
+    DoorRemoveFile(path);
     changed.push_back(h.month);
   }
   return changed;
@@ -81,7 +79,7 @@ bool TakeOwnBoard(const RunContext& run, const LeagueConfig& config, LeagueState
   // Unchanged players change no standings: the file kept stays, with its time.
   const std::string path = StorePath(run, scores->header.month, config.board);
   std::string why;
-  const auto kept = ReadScoreFile(doorkit::ReadFileBytes(path, kMostFileBytes).value_or(""), why);
+  const auto kept = ReadScoreFile(DoorReadFile(path, kMostFileBytes).value_or(""), why);
   const auto samePlayers = [](const ScoreFile& a, const ScoreFile& b) {
     if (a.players.size() != b.players.size() || a.header.final != b.header.final) return false;
     for (std::size_t i = 0; i < a.players.size(); ++i)
@@ -90,7 +88,7 @@ bool TakeOwnBoard(const RunContext& run, const LeagueConfig& config, LeagueState
   };
   if (kept && samePlayers(*kept, *scores)) return true;
   scores->header.sequence = NextSequence(state, run.now);
-  if (!doorkit::ReplaceFileWhole(path, SignedScoreFile(*scores, ""))) return false;
+  if (!DoorReplaceFile(path, SignedScoreFile(*scores, ""))) return false;
   changed.push_back(scores->header.month);
   return true;
 }
@@ -103,7 +101,7 @@ struct MonthScores {
 MonthScores Stored(const RunContext& run, const LeagueConfig& config, std::string_view month) {
   MonthScores scores;
   for (const Member& member : config.members) {
-    const auto bytes = doorkit::ReadFileBytes(StorePath(run, month, member.address), kMostFileBytes);
+    const auto bytes = DoorReadFile(StorePath(run, month, member.address), kMostFileBytes);
     std::string why;
     if (!bytes) continue;
     if (auto file = ReadScoreFile(*bytes, why)) {
@@ -117,7 +115,7 @@ MonthScores Stored(const RunContext& run, const LeagueConfig& config, std::strin
 // The months with score files kept, oldest first.
 std::vector<std::string> StoredMonths(const RunContext& run) {
   std::vector<std::string> months;
-  for (const auto& entry : doorkit::ListRegularFiles(HubStore(run)))
+  for (const auto& entry : DoorListFiles(HubStore(run)))
     if (entry.name.size() > 8 && IsMonth(entry.name.substr(0, 7))) months.push_back(entry.name.substr(0, 7));
   std::sort(months.begin(), months.end());
   months.erase(std::unique(months.begin(), months.end()), months.end());
@@ -143,7 +141,7 @@ bool AllLastFilesIn(const LeagueConfig& config, const LeagueState& state, const 
 void RecordWinner(const RunContext& run, std::string_view month, const std::vector<RankedPlayer>& ranked) {
   if (ranked.empty()) return;
   const std::string path = Joined(LeagueFolder(run), "WINNERS.DAT");
-  const auto old = doorkit::ReadFileBytes(path, standings::kHistorySize).value_or("");
+  const auto old = DoorReadFile(path, standings::kHistorySize).value_or("");
   standings::History history =
       standings::DecodeHistory(std::span(reinterpret_cast<const unsigned char*>(old.data()), old.size()));
   const standings::LeaguePlace& first = ranked.front().place;
@@ -151,7 +149,7 @@ void RecordWinner(const RunContext& run, std::string_view month, const std::vect
   entry.resize(std::min<std::size_t>(entry.size(), 59));
   if (standings::RecordsMonth(history, entry)) return;
   const auto bytes = standings::EncodeHistory(standings::Rotated(history, entry));
-  doorkit::ReplaceFileWhole(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  DoorReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // The month's standings to every member (and installed here when the hub plays). False when a
@@ -203,8 +201,8 @@ void ForgetOldMonths(const RunContext& run, LeagueState& state) {
   std::sort(closed.begin(), closed.end());
   if (closed.size() <= kKeptMonths) return;
   const std::string oldestKept = closed[closed.size() - kKeptMonths];
-  for (const auto& entry : doorkit::ListRegularFiles(HubStore(run)))
-    if (entry.name.size() > 8 && entry.name.substr(0, 7) < oldestKept) doorkit::RemoveFile(Joined(HubStore(run), entry.name));
+  for (const auto& entry : DoorListFiles(HubStore(run)))
+    if (entry.name.size() > 8 && entry.name.substr(0, 7) < oldestKept) DoorRemoveFile(Joined(HubStore(run), entry.name));
   std::erase_if(state.closed, [&](const std::string& month) { return month < oldestKept; });
 }
 
@@ -218,7 +216,7 @@ Outcome Hub(const RunContext& run) {
   if (!InboundThere(*config, failed)) return failed;
   const auto lock = LockRun(run);
   if (!lock) return {kBusy, "another cbleague runs in " + run.folder + ": try again later"};
-  if (!doorkit::MakeDirectories(HubStore(run))) return {kFileError, HubStore(run) + ": cannot be made"};
+  if (!DoorMakeFolders(HubStore(run))) return {kFileError, HubStore(run) + ": cannot be made"};
   LeagueState state = LoadState(run);
   std::vector<std::string> changed = TakeScoreFiles(run, *config, state);
   if (!TakeOwnBoard(run, *config, state, changed)) return {kFileError, "CB-USER.DAT in " + run.folder + " cannot be read"};

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "doorkit/config/config_syntax.h"
+#include "doorkit/keyword_lines.h"
 #include "standings/league_table.h"
 
 namespace league {
@@ -60,7 +60,7 @@ struct Reader {
     config.members.push_back(std::move(member));
   }
 
-  void Take(const doorkit::config::KeywordLine& line) {
+  void Take(const DoorKeywordLine& line) {
     const std::string_view k = line.keyword, v = line.value;
     if (k == "LEAGUENAME") Name(config.leagueName, "LeagueName", v);
     else if (k == "BOARDNAME") Name(config.boardName, "BoardName", v);
@@ -122,7 +122,7 @@ const Member* LeagueConfig::FindMember(const FtnAddress& address) const {
 ConfigResult ReadLeagueConfig(std::string_view text, std::string_view fileName) {
   Reader reader;
   reader.fileName = fileName;
-  doorkit::config::ForEachKeywordLine(text, [&](const doorkit::config::KeywordLine& line) { reader.Take(line); });
+  DoorForEachKeywordLine(text, [&](const DoorKeywordLine& line) { reader.Take(line); });
   reader.CheckComplete();
   if (!reader.error.empty()) return {std::nullopt, reader.error};
   return {std::move(reader.config), {}};

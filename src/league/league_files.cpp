@@ -1,9 +1,8 @@
 #include "league/league_files.h"
 
 #include <charconv>
-#include <cstdio>
 
-#include "doorkit/platform/message_key.h"
+#include "league/message_key/message_key.h"
 
 namespace league {
 namespace {
@@ -28,19 +27,9 @@ std::string HeaderLines(const FileHeader& h) {
   return out;
 }
 
-std::string Hex(const doorkit::MessageTag& tag) {
-  std::string out;
-  char digits[3];
-  for (const unsigned char byte : tag) {
-    std::snprintf(digits, sizeof digits, "%02x", byte);
-    out += digits;
-  }
-  return out;
-}
-
 std::string Sealed(const std::string& text, std::string_view key) {
-  const auto tag = doorkit::HmacSha256(key, text);
-  return text + std::string(kSignature) + (tag ? Hex(*tag) : std::string(64, '0')) + "\n";
+  const auto tag = HmacSha256(key, text);
+  return text + std::string(kSignature) + (tag ? TagHex(*tag) : std::string(64, '0')) + "\n";
 }
 
 // The signed part and the signature line's value; nothing when the last line is no signature.
@@ -166,7 +155,7 @@ std::optional<FileHeader> PeekHeader(std::string_view bytes, std::string& why) {
 bool SignatureValid(std::string_view bytes, std::string_view key) {
   const auto split = SplitSignature(bytes);
   if (!split || split->signature.size() != 64) return false;
-  doorkit::MessageTag claimed{};
+  MessageTag claimed{};
   for (std::size_t i = 0; i < claimed.size(); ++i) {
     const char* digits = split->signature.data() + 2 * i;
     unsigned value = 0;
@@ -174,8 +163,8 @@ bool SignatureValid(std::string_view bytes, std::string_view key) {
     if (error != std::errc{} || end != digits + 2) return false;
     claimed[i] = static_cast<unsigned char>(value);
   }
-  const auto tag = doorkit::HmacSha256(key, split->signedPart);
-  return tag && doorkit::TagsEqual(*tag, claimed);
+  const auto tag = HmacSha256(key, split->signedPart);
+  return tag && TagsEqual(*tag, claimed);
 }
 
 std::optional<ScoreFile> ReadScoreFile(std::string_view bytes, std::string& why) {

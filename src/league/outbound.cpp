@@ -4,9 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "doorkit/platform/directories.h"
-#include "doorkit/platform/files.h"
-#include "doorkit/platform/shared_file.h"
+#include "doorkit/files.h"
+#include "doorkit/shared_files.h"
 
 namespace league {
 namespace {
@@ -50,21 +49,17 @@ Handed QueueForMailer(const std::string& outbound, int outboundZone, const FtnAd
                       const std::function<bool()>& write) {
   const std::string flow = OutboundPath(outbound, outboundZone, to, "flo");
   const std::string busy = OutboundPath(outbound, outboundZone, to, "bsy");
-  if (!doorkit::MakeDirectories(Folder(flow))) return Handed::kFailed;
-  doorkit::FileAccess flag;
-  flag.write = flag.create = flag.exclusive = true;
-  doorkit::LockingOpen holding(busy, flag);
-  const doorkit::LockStep step = holding.Try();
-  if (step == doorkit::LockStep::kExists || step == doorkit::LockStep::kBusy) return Handed::kBusy;
-  if (step != doorkit::LockStep::kLocked) return Handed::kFailed;
-  std::unique_ptr<doorkit::LockedFile> held = holding.Take();
+  if (!DoorMakeFolders(Folder(flow))) return Handed::kFailed;
+  const DoorSharedOpen held = DoorTryOpenSharedFile(busy, {.write = true, .create = true, .exclusive = true});
+  if (held.result == DoorFileResult::kExists || held.result == DoorFileResult::kBusy) return Handed::kBusy;
+  if (!held) return Handed::kFailed;
   const std::string line = "^" + path;
   // A flow file that another program left without its last line end gets one first.
-  const auto text = doorkit::ReadFileBytes(flow, std::size_t{1} << 20);
+  const auto text = DoorReadFile(flow, std::size_t{1} << 20);
   const std::string before = text && !text->empty() && text->back() != '\n' ? "\r\n" : "";
-  const bool written = write() && (NamesAlready(text, line) || doorkit::AppendToFile(flow, before + line + "\r\n"));
-  held->Close();
-  doorkit::RemoveFile(busy);
+  const bool written = write() && (NamesAlready(text, line) || DoorAppendToFile(flow, before + line + "\r\n"));
+  held.file->Close();
+  DoorRemoveFile(busy);
   return written ? Handed::kQueued : Handed::kFailed;
 }
 

@@ -1,5 +1,5 @@
 // cbleague receive: the hub's newest league standings, checked and installed in the game's folder.
-#include "doorkit/platform/files.h"
+#include "doorkit/files.h"
 #include "league/league_run.h"
 #include "league/run_support.h"
 
@@ -43,7 +43,7 @@ Outcome Receive(const RunContext& run) {
   std::string last;
   for (const std::string& name : InboundFiles(*config, 'L')) {
     const std::string path = Joined(config->inbound, name);
-    const auto bytes = doorkit::ReadFileBytes(path, kMostFileBytes + 1);
+    const auto bytes = DoorReadFile(path, kMostFileBytes + 1);
     if (!bytes) continue;
     std::optional<StandingsFile> file;
     std::string sender = "unknown";
@@ -68,7 +68,7 @@ Outcome Receive(const RunContext& run) {
     last = "standings of " + h.month + (h.final ? " (final)" : "") + ", " + std::to_string(file->table.places.size()) +
            " places, sequence " + std::to_string(h.sequence);
     Log(run, "receive", "took " + name + ": " + last);
-    doorkit::RemoveFile(path);
+    DoorRemoveFile(path);
     if (!SaveState(run, state)) return {kFileError, "league/STATE in " + run.folder + " cannot be written"};
   }
   if (installed + refused == 0 && last.empty()) return {kOk, "nothing new from the hub"};

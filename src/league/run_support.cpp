@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "doorkit/platform/directories.h"
-#include "doorkit/platform/files.h"
-#include "doorkit/platform/replace_file.h"
+#include "doorkit/files.h"
 #include "league/league_bulletins.h"
 #include "league/outbound.h"
 #include "standings/player_record.h"
@@ -28,6 +26,19 @@ Result Retried(Attempt attempt, Result again, int seconds) {
     if (result != again || std::chrono::steady_clock::now() >= until) return result;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+}
+
+// Opens a shared file under its lock, trying again for up to `seconds` while another program
+// (a node of the door) holds it.
+DoorSharedOpen OpenRetried(const std::string& path, const DoorFileAccess& access, int seconds) {
+  DoorSharedOpen open;
+  Retried(
+      [&] {
+        open = DoorTryOpenSharedFile(path, access);
+        return open.result;
+      },
+      DoorFileResult::kBusy, seconds);
+  return open;
 }
 
 bool HexStem(std::string_view name) {
@@ -84,31 +95,27 @@ void Log(const RunContext& run, std::string_view command, std::string_view text)
   std::string line = WrittenText(run.now) + "  cbleague " + std::string(command) + "  ";
   // Names from other boards are checked as text, but a log line stays one line whatever it holds.
   for (const char c : text) line.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c);
-  doorkit::AppendToFile(doorkit::ResolveFileName(Joined(run.folder, "LEAGUE.LOG")), line + "\n");
+  DoorAppendToFile(DoorResolveFileName(Joined(run.folder, "LEAGUE.LOG")), line + "\n");
 }
 
 std::optional<LeagueConfig> LoadConfig(const RunContext& run, std::string_view command, Outcome& failed) {
-  const std::string path = doorkit::ResolveFileName(Joined(run.folder, kLeagueConfigFile));
-  const auto text = doorkit::ReadFileBytes(path, kMostConfigBytes);
+  const std::string path = DoorResolveFileName(Joined(run.folder, kLeagueConfigFile));
+  const auto text = DoorReadFile(path, kMostConfigBytes);
   if (!text) {
-    failed = {kBadSetup, std::string(kLeagueConfigFile) + ": cannot be read: " + doorkit::WhyUnreadable(path)};
+    failed = {kBadSetup, std::string(kLeagueConfigFile) + ": cannot be read: " + DoorWhyUnreadable(path)};
     return std::nullopt;
   }
   ConfigResult read = ReadLeagueConfig(*text, kLeagueConfigFile);
   if (!read.config) failed = {kBadSetup, read.error};
-  else if (doorkit::EveryoneMayRead(path)) read.config->warning = std::string(kLeagueConfigFile) +
+  else if (DoorEveryoneMayRead(path)) read.config->warning = std::string(kLeagueConfigFile) +
                                                                " holds the league's keys and every user may read it: chmod o-r " + path;
   if (read.config && !read.config->warning.empty()) Log(run, command, read.config->warning);
   return read.config;
 }
 
-std::unique_ptr<doorkit::LockedFile> LockRun(const RunContext& run) {
-  if (!doorkit::MakeDirectories(LeagueFolder(run))) return nullptr;
-  doorkit::FileAccess access;
-  access.write = access.create = true;
-  doorkit::LockingOpen open(Joined(LeagueFolder(run), "LOCK"), access);
-  if (Retried([&] { return open.Try(); }, doorkit::LockStep::kBusy, 30) != doorkit::LockStep::kLocked) return nullptr;
-  return open.Take();
+std::unique_ptr<DoorLockedFile> LockRun(const RunContext& run) {
+  if (!DoorMakeFolders(LeagueFolder(run))) return nullptr;
+  return OpenRetried(Joined(LeagueFolder(run), "LOCK"), {.write = true, .create = true}, 30).file;
 }
 
 std::uint64_t NextSequence(LeagueState& state, const std::tm& now) {
@@ -120,11 +127,11 @@ std::uint64_t NextSequence(LeagueState& state, const std::tm& now) {
 }
 
 LeagueState LoadState(const RunContext& run) {
-  return ReadState(doorkit::ReadFileBytes(Joined(LeagueFolder(run), "STATE"), kMostConfigBytes).value_or(""));
+  return ReadState(DoorReadFile(Joined(LeagueFolder(run), "STATE"), kMostConfigBytes).value_or(""));
 }
 
 bool SaveState(const RunContext& run, const LeagueState& state) {
-  return static_cast<bool>(doorkit::ReplaceFileWhole(Joined(LeagueFolder(run), "STATE"), StateText(state)));
+  return DoorReplaceFile(Joined(LeagueFolder(run), "STATE"), StateText(state));
 }
 
 std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConfig& config) {
@@ -137,14 +144,11 @@ std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConf
   h.boardName = config.boardName;
   h.written = WrittenText(run.now);
   h.month = MonthText(run.now);
-  doorkit::FileAccess access;
-  access.read = true;
-  doorkit::LockingOpen open(Joined(run.folder, standings::kPlayerFileName), access);
-  const doorkit::LockStep step = Retried([&] { return open.Try(); }, doorkit::LockStep::kBusy, 20);
-  if (step == doorkit::LockStep::kNotFound) return file;  // no caller yet this month
-  if (step != doorkit::LockStep::kLocked) return std::nullopt;
-  if (!doorkit::IsRegularFile(doorkit::ResolveFileName(Joined(run.folder, standings::kPlayerFileName)))) return std::nullopt;
-  const std::unique_ptr<doorkit::LockedFile> players = open.Take();
+  // The open takes only a regular file: a link or a FIFO planted at the name is refused.
+  const DoorSharedOpen open = OpenRetried(Joined(run.folder, standings::kPlayerFileName), {.read = true}, 20);
+  if (open.result == DoorFileResult::kNotFound) return file;  // no caller yet this month
+  if (!open) return std::nullopt;
+  DoorLockedFile* players = open.file.get();
   std::string bytes;
   char block[65536];
   while (bytes.size() < kMostPlayerFileBytes) {
@@ -173,13 +177,13 @@ std::optional<ScoreFile> ReadBoardScores(const RunContext& run, const LeagueConf
 }
 
 bool InboundThere(const LeagueConfig& config, Outcome& failed) {
-  if (doorkit::IsDirectory(config.inbound)) return true;
+  if (DoorIsFolder(config.inbound)) return true;
   failed = {kBadSetup, std::string(kLeagueConfigFile) + ": Inbound: " + config.inbound + " is no folder"};
   return false;
 }
 
 std::vector<std::string> InboundFiles(const LeagueConfig& config, char kind) {
-  std::vector<doorkit::DirectoryEntry> entries = doorkit::ListRegularFiles(config.inbound);
+  std::vector<DoorFolderEntry> entries = DoorListFiles(config.inbound);
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.modifiedNs < b.modifiedNs; });
   std::vector<std::string> names;
   for (const auto& e : entries)
@@ -191,9 +195,9 @@ std::vector<std::string> InboundFiles(const LeagueConfig& config, char kind) {
 void MoveAside(const RunContext& run, const LeagueConfig& config, std::string_view command, const std::string& name,
                std::string_view sender, std::string_view reason) {
   const std::string bad = Joined(config.inbound, "bad");
-  doorkit::MakeDirectories(bad);
+  DoorMakeFolders(bad);
   std::string target = Joined(bad, name);
-  for (int n = 1; n < 1000 && !doorkit::MoveFileTo(Joined(config.inbound, name), target); ++n)
+  for (int n = 1; n < 1000 && !DoorMoveFile(Joined(config.inbound, name), target); ++n)
     target = Joined(bad, name + "." + std::to_string(n));
   Log(run, command, "moved " + name + " (from " + std::string(sender) + ") to " + target + ": " + std::string(reason));
 }
@@ -207,14 +211,14 @@ std::string LeagueFileName(const FtnAddress& board, char kind, std::string_view 
 Outcome HandToMailer(const RunContext& run, const LeagueConfig& config, const FtnAddress& to, const std::string& name,
                      std::string_view bytes) {
   // The mailer's outbound is the mailer's to make: a folder that is not there is a wrong setting.
-  if (!doorkit::IsDirectory(config.outbound))
+  if (!DoorIsFolder(config.outbound))
     return {kBadSetup, std::string(kLeagueConfigFile) + ": Outbound: " + config.outbound + " is no folder"};
-  if (!doorkit::MakeDirectories(OutFolder(run))) return {kFileError, OutFolder(run) + ": cannot be made"};
+  if (!DoorMakeFolders(OutFolder(run))) return {kFileError, OutFolder(run) + ": cannot be made"};
   const std::string path = Joined(OutFolder(run), name);
   const Handed handed = Retried(
       [&] {
         return QueueForMailer(config.outbound, config.hub.zone, to, path, [&] {
-          return static_cast<bool>(doorkit::ReplaceFileWhole(path, bytes));
+          return DoorReplaceFile(path, bytes);
         });
       },
       Handed::kBusy, run.busyWaitSeconds);
@@ -230,7 +234,7 @@ Outcome HandToMailer(const RunContext& run, const LeagueConfig& config, const Ft
 
 bool InstallStandings(const RunContext& run, const LeagueConfig& config, std::string_view fileBytes,
                       const standings::LeagueTable& table) {
-  if (!doorkit::ReplaceFileWhole(doorkit::ResolveFileName(Joined(run.folder, standings::kLeagueStandingsFile)), fileBytes))
+  if (!DoorReplaceFile(DoorResolveFileName(Joined(run.folder, standings::kLeagueStandingsFile)), fileBytes))
     return false;
   return WriteLeagueBulletins(run, config, table);
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "doorkit/platform/shared_file.h"
+#include "doorkit/shared_files.h"
 #include "league/league_config.h"
 #include "league/league_files.h"
 #include "league/league_run.h"
@@ -38,7 +38,7 @@ void Log(const RunContext& run, std::string_view command, std::string_view text)
 std::optional<LeagueConfig> LoadConfig(const RunContext& run, std::string_view command, Outcome& failed);
 
 // The run's lock (league/LOCK): one cbleague at a time in a folder. Null when another holds it.
-std::unique_ptr<doorkit::LockedFile> LockRun(const RunContext& run);
+std::unique_ptr<DoorLockedFile> LockRun(const RunContext& run);
 
 // The sequence number of the next file this board writes: higher than any before, and at least
 // the seconds since 1970 of the run, so that a board whose league/STATE was lost goes on above

@@ -1,5 +1,5 @@
 // cbleague status: what this board last sent and received, and what waits for the mailer.
-#include "doorkit/platform/files.h"
+#include "doorkit/files.h"
 #include "league/league_run.h"
 #include "league/outbound.h"
 #include "league/run_support.h"
@@ -50,15 +50,15 @@ Outcome Status(const RunContext& run) {
                                                                   : state.receivedWhen + ": " + state.installedMonth +
                                                                         ", sequence " + std::to_string(state.installedSequence));
   std::vector<std::string> waiting;
-  for (const auto& entry : doorkit::ListRegularFiles(OutFolder(run))) waiting.push_back(entry.name);
+  for (const auto& entry : DoorListFiles(OutFolder(run))) waiting.push_back(entry.name);
   out += Line("Waiting in outbound", Names(waiting));
   std::vector<std::string> inbound = InboundFiles(*config, config->IsHub() ? 'S' : 'L');
   out += Line("Waiting in inbound", Names(inbound));
-  out += Line("Moved aside", std::to_string(doorkit::ListRegularFiles(Joined(config->inbound, "bad")).size()) + " file(s) in " +
+  out += Line("Moved aside", std::to_string(DoorListFiles(Joined(config->inbound, "bad")).size()) + " file(s) in " +
                                  Joined(config->inbound, "bad"));
   if (!config->warning.empty()) out += Line("Warning", config->warning);
-  if (!doorkit::IsDirectory(config->outbound)) out += Line("Warning", "the outbound " + config->outbound + " does not exist");
-  if (!doorkit::IsDirectory(config->inbound)) out += Line("Warning", "the inbound " + config->inbound + " does not exist");
+  if (!DoorIsFolder(config->outbound)) out += Line("Warning", "the outbound " + config->outbound + " does not exist");
+  if (!DoorIsFolder(config->inbound)) out += Line("Warning", "the inbound " + config->inbound + " does not exist");
   out.pop_back();
   return {kOk, out};
 }

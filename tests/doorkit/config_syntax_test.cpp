@@ -50,7 +50,7 @@ TEST(ConfigSyntax, LinesGiveTheirKeywordInUpperCaseAndTheirValueTrimmed) {
 
 TEST(ConfigSyntax, EveryKeywordLineIsVisitedInFileOrderWhateverTheLineEnds) {
   std::vector<std::string> seen;
-  doorkit::config::ForEachKeywordLine("A 1\r\n\r\nB 2\rC 3\n; D 4\nA 5", [&](const auto& line) {
+  DoorForEachKeywordLine("A 1\r\n\r\nB 2\rC 3\n; D 4\nA 5", [&](const auto& line) {
     seen.push_back(line.keyword + "=" + line.value);
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"A=1", "B=2", "C=3", "A=5"}));

@@ -222,10 +222,10 @@ TEST_F(SessionTest, TheSysopsKeysWaitWhileTheProgramHoldsASharedFile) {
   AttachConsole().Type("\x1b" "c", 10);
   clock->Advance(100);
   const int file = 0;
-  DoorNoteFileOpen(&file, "CB-USER.DAT");  // as while another node's lock is waited for
+  doorkit::NoteFileOpen(&file, "CB-USER.DAT");  // as while another node's lock is waited for
   DoorKernel();
   EXPECT_EQ(chats, 0) << "a chat began with CB-USER.DAT held";
-  DoorNoteFileClosed(&file);
+  doorkit::NoteFileClosed(&file);
   DoorGetKey(false);
   EXPECT_EQ(chats, 1);
 }

@@ -1,5 +1,5 @@
 // The shared files a door reads and writes under the kit's locks: whole reads, appends and
-// updates, a file another open holds, and no lock left behind.
+// updates, a file held open for records, a file another open holds, and no lock left behind.
 #include "doorkit/shared_files.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,29 @@ TEST_F(SharedFilesTest, AFileHeldByAnotherOpenIsBusyForTwentySecondsThenHadOnceR
   }
   EXPECT_EQ(DoorAppendSharedFile(Path("WALL.TXT"), "two\r\n"), DoorFileResult::kDone);
   EXPECT_EQ(ReadFile("WALL.TXT"), "one\r\ntwo\r\n");
+}
+
+TEST_F(SharedFilesTest, AFileHeldOpenTakesRecordsInPlaceAndATryWhileItIsHeldIsBusyAtOnce) {
+  DoorSharedOpen made = DoorOpenSharedFile(Path("PLAYERS.DAT"), {.read = true, .write = true, .create = true, .exclusive = true},
+                                           "AAAABBBB");
+  ASSERT_TRUE(made) << made.failure;
+  const std::int64_t start = clock->MonotonicMs();
+  const DoorSharedOpen tried = DoorTryOpenSharedFile(Path("players.dat"), {.read = true});
+  EXPECT_EQ(tried.result, DoorFileResult::kBusy);
+  EXPECT_FALSE(tried.failure.empty());
+  EXPECT_EQ(clock->MonotonicMs(), start);
+  ASSERT_TRUE(made.file->Seek(4));
+  ASSERT_TRUE(made.file->Write("CC", 2));
+  EXPECT_EQ(made.file->Size(), 8);
+  EXPECT_TRUE(made.file->Close());
+  EXPECT_EQ(ReadFile("PLAYERS.DAT"), "AAAACCBB");  // the record in place, in what it was made with
+
+  const DoorSharedOpen again = DoorTryOpenSharedFile(Path("PLAYERS.DAT"), {.write = true, .create = true, .exclusive = true});
+  EXPECT_EQ(again.result, DoorFileResult::kExists);
+  EXPECT_FALSE(again);
+  const DoorSharedOpen missing = DoorOpenSharedFile(Path("NONE.DAT"), {.read = true});
+  EXPECT_EQ(missing.result, DoorFileResult::kNotFound);
+  EXPECT_NE(missing.failure.find("cannot be opened"), std::string::npos) << missing.failure;
 }
 
 TEST_F(SharedFilesTest, AFileThatCannotBeMadeIsAFailure) {

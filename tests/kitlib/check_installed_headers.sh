@@ -3,11 +3,14 @@
 # test support's under PREFIX/include/doorkit-testing) says in its first lines what it offers,
 # includes only the C++ standard library (GoogleTest for the test support) and other installed
 # headers, never a private one, one of the kit's platform layer or an operating system's, and
-# compiles on its own. The kit is installed from BUILD_DIR into a scratch prefix first.
-#   check_installed_headers.sh BUILD_DIR CXX
+# compiles on its own. The kit is installed from BUILD_DIR into a scratch prefix first. Given
+# SRC_DIR, the programs built on the kit (every source under SRC_DIR outside its doorkit/
+# folder) must include of the kit only what is installed: they use the kit as any door does.
+#   check_installed_headers.sh BUILD_DIR CXX [SRC_DIR]
 set -euo pipefail
 build=$1
 cxx=$2
+src=${3:-}
 prefix=$(mktemp -d /tmp/doorkit-headers-XXXXXX)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" --component dev >/dev/null
@@ -38,5 +41,17 @@ for header in $headers; do
     fail "$header does not compile on its own"
 done
 count=$(echo "$headers" | wc -l)
-[ "$status" -eq 0 ] && echo "installed headers: $count, each on its own, none private"
+
+programs=0
+if [ -n "$src" ]; then
+  while IFS= read -r -d '' file; do
+    programs=$((programs + 1))
+    while IFS= read -r included; do
+      [ -f "$include/$included" ] ||
+        fail "${file#"$src"/} includes \"$included\", which is no installed header of the kit"
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(doorkit\/[^"]*\)".*/\1/p' "$file")
+  done < <(find "$src" -path "$src/doorkit" -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0)
+  [ "$programs" -gt 0 ] || fail "no program sources under $src"
+fi
+[ "$status" -eq 0 ] && echo "installed headers: $count, each on its own, none private; $programs program sources use only them"
 exit "$status"

@@ -1,22 +1,11 @@
 // HMAC-SHA-256 of the system's cryptography against the published test vectors (RFC 4231).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "doorkit/platform/message_key.h"
+#include "league/message_key/message_key.h"
 
 namespace {
-
-std::string Hex(const doorkit::MessageTag& tag) {
-  std::string out;
-  char digits[3];
-  for (const unsigned char b : tag) {
-    std::snprintf(digits, sizeof digits, "%02x", b);
-    out += digits;
-  }
-  return out;
-}
 
 struct Vector {
   const char* name;
@@ -33,19 +22,19 @@ TEST(MessageKey, MatchesTheRfc4231Vectors) {
        "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
   };
   for (const Vector& v : vectors) {
-    const auto tag = doorkit::HmacSha256(v.key, v.data);
+    const auto tag = league::HmacSha256(v.key, v.data);
     ASSERT_TRUE(tag) << v.name;
-    EXPECT_EQ(Hex(*tag), v.mac) << v.name;
+    EXPECT_EQ(league::TagHex(*tag), v.mac) << v.name;
   }
 }
 
 TEST(MessageKey, TagsCompareWhole) {
-  const auto a = doorkit::HmacSha256("key", "message");
+  const auto a = league::HmacSha256("key", "message");
   ASSERT_TRUE(a);
-  doorkit::MessageTag b = *a;
-  EXPECT_TRUE(doorkit::TagsEqual(*a, b));
+  league::MessageTag b = *a;
+  EXPECT_TRUE(league::TagsEqual(*a, b));
   b[31] ^= 1;
-  EXPECT_FALSE(doorkit::TagsEqual(*a, b));
+  EXPECT_FALSE(league::TagsEqual(*a, b));
 }
 
 }  // namespace

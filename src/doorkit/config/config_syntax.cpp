@@ -32,21 +32,6 @@ std::optional<KeywordLine> ParseConfigLine(std::string_view line) {
   return out;
 }
 
-void ForEachKeywordLine(std::string_view text, const std::function<void(const KeywordLine&)>& visit) {
-  std::size_t start = 0;
-  int number = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    ++number;
-    if (auto line = ParseConfigLine(text.substr(start, end - start))) {
-      line->lineNumber = number;
-      visit(*line);
-    }
-    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-  }
-}
-
 std::string NumberOddity(std::string_view value) {
   const auto digit = value.find_first_of("0123456789");
   if (digit == std::string_view::npos) return "is no number";
@@ -70,3 +55,19 @@ std::optional<long> KitNumber(std::string_view value) {
 }
 
 }  // namespace doorkit::config
+
+void DoorForEachKeywordLine(std::string_view text, const std::function<void(const DoorKeywordLine&)>& visit) {
+  using doorkit::config::ParseConfigLine;
+  std::size_t start = 0;
+  int number = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    ++number;
+    if (auto line = ParseConfigLine(text.substr(start, end - start))) {
+      line->lineNumber = number;
+      visit(*line);
+    }
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+  }
+}

@@ -6,25 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "doorkit/keyword_lines.h"
+
 namespace doorkit::config {
 
 constexpr std::size_t kLongestLine = 256;
 constexpr std::size_t kKeywordLength = 32;
 
-struct KeywordLine {
-  std::string keyword;  // upper case, at most kKeywordLength characters
-  std::string value;    // blanks around it removed; may be empty
-  std::string typed;    // the keyword as the file spells it (for messages)
-  int lineNumber = 0;   // in the file, from 1 (a CR LF pair ends one line)
-};
+// A keyword line (DoorForEachKeywordLine gives a file's).
+using KeywordLine = ::DoorKeywordLine;
 
 // One line (without its line end): the keyword line it holds, or nothing for a blank or
 // comment line. Only the first kLongestLine characters of a longer line count.
 std::optional<KeywordLine> ParseConfigLine(std::string_view line);
-
-// Every keyword line of a file's text, in file order. A line ends at CR, LF or CR LF; a NUL
-// byte ends what counts of it.
-void ForEachKeywordLine(std::string_view text, const std::function<void(const KeywordLine&)>& visit);
 
 // A numeric value as the kit reads one: characters before the first digit are skipped and the
 // decimal number that follows is taken (saturating). Nothing without a digit.

@@ -68,7 +68,7 @@ void DoorReadConfig() {
   session.configRead = true;
   session.configPath = doorkit::ResolveFileName(name);
   lineBeingRead.fileName = name;
-  doorkit::config::ForEachKeywordLine(*text, [&session](const doorkit::config::KeywordLine& line) {
+  DoorForEachKeywordLine(*text, [&session](const doorkit::config::KeywordLine& line) {
     lineBeingRead.line = &line;
     std::string warning;
     const bool kits = doorkit::config::ApplyKitKeyword(session.settings, line, &warning);

@@ -158,6 +158,12 @@ void CheckNoFileHeld() {
 
 void SetHeldFileHandler(HeldFileHandler handler) { heldFileHandler = handler ? handler : LogHeldFiles; }
 
+void NoteFileOpen(const void* file, std::string_view path) { HeldFiles().push_back({file, std::string(path)}); }
+
+void NoteFileClosed(const void* file) {
+  std::erase_if(HeldFiles(), [file](const HeldFile& held) { return held.file == file; });
+}
+
 
 
 void ServeLine() { Serve(); }
@@ -283,14 +289,6 @@ void RemoveWaitHandle(WaitHandle handle) { std::erase(Kit().input.waitHandles, h
 }  // namespace doorkit
 
 void DoorKernel() { doorkit::Serve(); }
-
-void DoorNoteFileOpen(const void* file, const char* path) {
-  doorkit::HeldFiles().push_back({file, path ? path : ""});
-}
-
-void DoorNoteFileClosed(const void* file) {
-  std::erase_if(doorkit::HeldFiles(), [file](const doorkit::HeldFile& held) { return held.file == file; });
-}
 
 void DoorSleep(int32_t milliseconds) {
   doorkit::FlushOutput();

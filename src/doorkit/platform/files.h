@@ -7,10 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "doorkit/files.h"
+
 namespace doorkit {
 
-// What a name is, without following a symbolic link at its last component.
-enum class FileKind { kMissing, kRegular, kLink, kDirectory, kDevice, kFifo, kOther };
+// What a name is, without following a symbolic link at its last component (the public
+// interface's kinds).
+using FileKind = ::DoorFileKind;
 FileKind KindOf(const std::string& path);
 // "a symbolic link", "a FIFO", "a device" ... for the sysop's messages.
 const char* KindName(FileKind kind);
@@ -23,10 +26,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t mo
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 
-struct DirectoryEntry {
-  std::string name;
-  std::int64_t modifiedNs;  // time of the last change
-};
+// A regular file of a directory: its name and the time of its last change.
+using DirectoryEntry = ::DoorFolderEntry;
 // The regular files of a directory.
 std::vector<DirectoryEntry> ListRegularFiles(const std::string& directory);
 

@@ -12,18 +12,12 @@
 
 #include "doorkit/platform/files.h"
 #include "doorkit/platform/replace_file.h"
+#include "doorkit/shared_files.h"
 
 namespace doorkit {
 
-// What an open may do with the file.
-struct FileAccess {
-  bool read = false;
-  bool write = false;
-  bool create = false;     // make the file when none exists (readable and writable by all, less the umask)
-  bool exclusive = false;  // only make it: when one exists already the open is kExists
-  bool truncate = false;   // empty it, once the lock is held
-  bool append = false;     // every write goes to the end
-};
+// What an open may do with the file (the public interface's access).
+using FileAccess = ::DoorFileAccess;
 
 enum class LockStep {
   kLocked,    // the file is open and locked, and its path names it

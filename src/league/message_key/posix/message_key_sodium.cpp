@@ -1,8 +1,8 @@
 #include <sodium.h>
 
-#include "doorkit/platform/message_key.h"
+#include "league/message_key/message_key.h"
 
-namespace doorkit {
+namespace league {
 
 std::optional<MessageTag> HmacSha256(std::string_view key, std::string_view message) {
   if (sodium_init() < 0) return std::nullopt;
@@ -17,4 +17,4 @@ std::optional<MessageTag> HmacSha256(std::string_view key, std::string_view mess
 
 bool TagsEqual(const MessageTag& a, const MessageTag& b) { return sodium_memcmp(a.data(), b.data(), a.size()) == 0; }
 
-}  // namespace doorkit
+}  // namespace league

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "doorkit/platform/message_key.h"
-#include "doorkit/platform/windows/win32.h"
+#include "league/message_key/message_key.h"
 
-#include <wincrypt.h>
+// windows.h in full brings the CryptoAPI's wincrypt.h.
+#include <windows.h>
 
-namespace doorkit {
+namespace league {
 namespace {
 
 // The handles of one computation, released in reverse order.
@@ -58,4 +58,4 @@ bool TagsEqual(const MessageTag& a, const MessageTag& b) {
   return difference == 0;
 }
 
-}  // namespace doorkit
+}  // namespace league
