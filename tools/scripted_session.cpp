@@ -23,7 +23,11 @@ struct Ended {};
 class Session {
  public:
   Session(ScriptedLine& line, std::vector<Step> script, std::function<void()> atWait)
-      : line_(line), script_(std::move(script)), atWait_(std::move(atWait)) {}
+      : line_(line), script_(std::move(script)), atWait_(std::move(atWait)) {
+    // Room for every cut at once: a cut holds a whole screen, and growing the list mid-session
+    // would charge the copy to the door's processor time for that key.
+    cuts_.reserve(script_.size() + 1);
+  }
 
   // The program waits: the screen is complete; the next key goes in.
   void Wait() {

@@ -10,7 +10,8 @@
 //
 // Beside the ANSI.SYS subset, the same session is played (each in a process of its own) for a
 // caller whose terminal repeats and erases characters (REP, ECH), one that also scrolls regions,
-// and for UTF-8 callers with each: their bytes per piece are columns of their own.
+// and for UTF-8 callers with each, and with the DEC line-drawing set (LD) as well: their bytes per
+// piece are columns of their own.
 //
 // The session is the benchmarks' fixed one (scripted_session.h).
 #include <sys/wait.h>
@@ -126,7 +127,9 @@ int main(int argc, char** argv) {
                                    {"+region", {true, true, true}, false, {}},
                                    {"UTF-8", {}, true, {}},
                                    {"U8+REP", {true, true, false}, true, {}},
-                                   {"U8+reg", {true, true, true}, true, {}}};
+                                   {"U8+reg", {true, true, true}, true, {}},
+                                   {"U8+REP+LD", {true, true, false, true}, true, {}},
+                                   {"U8+reg+LD", {true, true, true, true}, true, {}}};
   for (std::size_t v = 0; v < variants.size(); ++v)
     if (!MeasureVariant(work / ("variant-" + std::to_string(v)), variants[v])) {
       std::fprintf(stderr, "the session for %s could not be played\n", variants[v].name);
@@ -237,6 +240,9 @@ int main(int argc, char** argv) {
               "with regions as well\n",
               Percent(variantTotals[2], total.stream), Percent(variantTotals[3], variantTotals[0]),
               Percent(variantTotals[4], variantTotals[1]));
+  std::printf("UTF-8 with DEC line drawing: %+.1f %% against CP437 with REP and ECH (goal within 5 %%), %+.1f %% with "
+              "regions as well\n",
+              Percent(variantTotals[5], variantTotals[0]), Percent(variantTotals[6], variantTotals[1]));
   fs::current_path(previous);
   fs::remove_all(work);
   return allOk ? 0 : 2;

@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "doorkit/emu/emulator.h"
@@ -81,6 +82,10 @@ const Case kAnsiCases[] = {
     {"CAN and a stray high byte end a sequence", "\x1b[1\x18" "a\x1b[3\xb3", {{1, 1, "a\xb3"}}, 1, 3},
     {"controls inside a sequence act", "ab\x1b[\b31mc", {{1, 1, "a", 0x07}, {1, 2, "c", 0x04}}, 1, 3, 0x04},
     {"huge and many parameters stay bounded", "\x1b[99999999999;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;5Hx", {{25, 1, "x"}}, 25, 2},
+    {"the line-drawing set in G1 and G0", "\x1b)0\x0elqk\x0fq\x1b(0x\x1b(Bx", {{1, 1, "\xda\xc4\xbfq\xb3x"}}, 1, 7},
+    {"REP repeats in the set in use", "\x1b)0\x0eq\x1b[3b\x0f\x1b[b", {{1, 1, "\xc4\xc4\xc4\xc4q"}}, 1, 6},
+    {"what the set lacks or leaves stays", "\x1b)0\x0e" "aB0|\x0f", {{1, 1, "\xb1" "B0|"}}, 1, 5},
+    {"ESC ) B puts ASCII in G1 again", "\x1b)0\x1b)B\x0eq\x0f", {{1, 1, "q "}}, 1, 2},
     {"other control characters are not drawn", std::string("a\x01\x02\x7f\x00", 5) + "b", {{1, 1, "ab"}}, 1, 3},
 };
 
@@ -162,6 +167,21 @@ TEST(Emulator, TellsWhenTheCursorMayDifferBetweenTerminals) {
 }
 
 // Random bytes, weighted towards the codes' own bytes, never leave the model invalid.
+TEST(Emulator, TellsWhetherItDrawsAscii) {
+  Screen screen;
+  doorkit::Emulator emulator(screen);
+  const auto after = [&](const char* bytes) {
+    emulator.Feed(bytes);
+    return std::pair{emulator.CharacterSetPlain(), emulator.LineDrawingInG1()};
+  };
+  EXPECT_EQ(after(""), std::pair(true, false));
+  EXPECT_EQ(after("\x0e"), std::pair(true, false));  // G1 holds ASCII still
+  EXPECT_EQ(after("\x1b)0"), std::pair(false, true));
+  EXPECT_EQ(after("\x0f"), std::pair(true, true));
+  EXPECT_EQ(after("\x1b(0"), std::pair(false, true));
+  EXPECT_EQ(after("\x1b(B"), std::pair(true, true));
+}
+
 TEST(Emulator, SurvivesRandomInput) {
   std::mt19937 random(7);
   const std::string alphabet = "\x1b[;?0123456789HfABCDJKmsuhl\x16\x19\x01\x02\x03\x08\x0a\x0b\x0c\x0d\x0e\x09\x18\xff a";

@@ -13,8 +13,9 @@ TEST(KnownTerminals, WhatATerminalSaysOfItselfGivesWhatItDoesBeyondTheAnsiSysSub
   };
   const Case cases[] = {
       {"=67;84;101;114;109;1.316c", "", "repeat, erase characters, scrolling regions"},  // CTerm
-      {"?64;1;2;6;9;15;16;17;18;21;22;28c", "", "erase characters, scrolling regions"},
-      {"?62;c", "", "erase characters, scrolling regions"},
+      {"?64;1;2;6;9;15;16;17;18;21;22;28c", "", "erase characters, scrolling regions, DEC line drawing"},
+      {"?62;c", "", "erase characters, scrolling regions, DEC line drawing"},
+      {"?65;1;9c", "xterm", "repeat, erase characters, scrolling regions, DEC line drawing"},
       {"?1;2c", "", "scrolling regions"},
       {"?6c", "", "scrolling regions"},
       {"?61;6;7;22c", "", "scrolling regions"},
@@ -22,6 +23,9 @@ TEST(KnownTerminals, WhatATerminalSaysOfItselfGivesWhatItDoesBeyondTheAnsiSysSub
       {"?1;2c", "XTERM", "repeat, erase characters, scrolling regions"},
       {"", "SyncTERM", "repeat, erase characters, scrolling regions"},
       {"?6c", "putty", "erase characters, scrolling regions"},
+      // PuTTY names itself xterm, and ignores line drawing in UTF-8 mode: a name never gives it.
+      {"?6c", "xterm", "repeat, erase characters, scrolling regions"},
+      {"", "vt220", "erase characters, scrolling regions"},
       // What names no terminal the door knows: the subset.
       {"", "", "none"},
       {"?99;1c", "", "none"},

@@ -129,13 +129,34 @@ doorkit::RenderStart CursorAndColourUnknown() {
   return start;
 }
 
+// A terminal that may draw another character set than ASCII (bytes the model could not follow).
+doorkit::RenderStart CharacterSetUnknown() {
+  doorkit::RenderStart start;
+  start.characterSetKnown = false;
+  return start;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Terminals, RenderProperty,
     ::testing::Values(RenderCase{Repertoire::kAnsi, {}, ""}, RenderCase{Repertoire::kAvatar, {}, ""},
                       RenderCase{Repertoire::kAnsi, CursorAndColourUnknown(), "\x1b[7m\x1b[13;40H"},
                       RenderCase{Repertoire::kAvatar, CursorAndColourUnknown(), "\x1b[8m\x1b[2;2H"},
                       RenderCase{Repertoire::kAnsi, With(kCapabilities[2]), ""},
-                      RenderCase{Repertoire::kAnsi, With(kCapabilities[5], CursorAndColourUnknown()), "\x1b[7m\x1b[5;5H"}));
+                      RenderCase{Repertoire::kAnsi, With(kCapabilities[5], CursorAndColourUnknown()), "\x1b[7m\x1b[5;5H"},
+                      RenderCase{Repertoire::kAnsi, With(kCapabilities[7], CharacterSetUnknown()), "\x1b(0\x1b)0\x0e"}));
+
+// The line-drawing set is for UTF-8 callers: CP437 ones get the same bytes with it as without.
+TEST(RenderDiff, LineDrawingChangesNothingForCp437) {
+  ScreenMaker maker(8);
+  doorkit::RenderStart lineDrawing;
+  lineDrawing.abilities.decLineDrawing = true;
+  for (int round = 0; round < 50; ++round) {
+    const Screen shown = maker.Any();
+    const Screen wanted = maker.ChangedFrom(shown);
+    EXPECT_EQ(doorkit::RenderDiff(shown, wanted, Repertoire::kAnsi, 1, 25, lineDrawing),
+              doorkit::RenderDiff(shown, wanted, Repertoire::kAnsi));
+  }
+}
 
 TEST(RenderDiff, RowRangeLeavesOtherRowsAlone) {
   ScreenMaker maker(99);
@@ -286,12 +307,12 @@ TEST_P(RenderWithAbilities, EveryFrameMakesTheWantedScreenOnEverySize) {
     EXPECT_EQ(uses("b"), capabilities.abilities.repeatCharacter) << size.name;  // the bytes use what they may
     EXPECT_EQ(uses("X"), capabilities.abilities.eraseCharacters) << size.name;
     EXPECT_EQ(uses("\x1b[r"), capabilities.abilities.scrollRegion) << size.name;
+    EXPECT_EQ(uses("\x0e"), capabilities.abilities.decLineDrawing && capabilities.utf8) << size.name;
     for (const auto kind : {testing_support::PyteTerminal::kBbs, testing_support::PyteTerminal::kXterm}) {
       if (size.columns > 80 && kind == testing_support::PyteTerminal::kBbs) continue;
-      testing_support::PyteOptions options{kind};
+      testing_support::PyteOptions options = testing_support::WithCapabilities({kind}, capabilities);
       options.columns = size.columns;
       options.rows = size.rows;
-      options.utf8 = capabilities.utf8;
       const auto screens = testing_support::PyteScreens(run.bytes, run.cuts, options);
       ASSERT_EQ(screens.size(), run.cuts.size() + 1) << "python3 with pyte is needed (scripts/install-deps.sh)";
       for (std::size_t i = 0; i < run.cuts.size(); ++i) {
@@ -330,7 +351,7 @@ std::string CheckPlacement(const Screen& start, std::string_view bytes, int know
       while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
       ++end;
     } else if (bytes[i] == '\x1b') {
-      end = i + 2;
+      end = i + 1 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')') ? i + 3 : i + 2;  // with a set's name
     }
     const std::string_view token = bytes.substr(i, end - i);
     const auto c = static_cast<unsigned char>(token[0]);
@@ -373,16 +394,35 @@ TEST(RenderOnATerminal, NothingWritesTheLastCellMovesOnFromColumn80OrScrolls) {
 }
 
 // A terminal whose own default colours are dark on light shows the screen as a dark one: every
-// reset names the foreground and the background it leaves.
+// reset names the background it leaves, and the foreground before any character but a blank is
+// drawn in it, and before the frame ends (the next one counts on it).
 TEST(RenderOnATerminal, EveryResetGivesTheColoursExplicitly) {
   const FrameRun run = MakeRun(31, 200);
-  for (std::size_t at = run.bytes.find("\x1b[0"); at != std::string::npos; at = run.bytes.find("\x1b[0", at + 1)) {
-    const std::size_t end = run.bytes.find_first_of("mJKH", at + 2);
-    ASSERT_NE(end, std::string::npos);
-    const std::string sgr = run.bytes.substr(at, end - at + 1);
-    if (sgr.back() != 'm') continue;
-    EXPECT_NE(sgr.find(";3"), std::string::npos) << sgr;
-    EXPECT_NE(sgr.find(";4"), std::string::npos) << sgr;
+  for (std::size_t f = 0; f < run.frames.size(); ++f) {
+    const std::string& frame = run.frames[f];
+    bool foregroundNamed = true;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      if (frame[i] != '\x1b') {
+        ASSERT_TRUE(foregroundNamed || frame[i] == ' ' || static_cast<unsigned char>(frame[i]) < 0x20)
+            << "frame " << f << " draws '" << frame[i] << "' at byte " << i << " in a foreground not named";
+        continue;
+      }
+      std::size_t end = i + 2;  // the final byte of the control sequence
+      while (end < frame.size() && !(frame[end] >= 0x40 && frame[end] <= 0x7E)) ++end;
+      ASSERT_LT(end, frame.size());
+      const std::string sequence = frame.substr(i, end - i + 1);
+      i = end;
+      if (sequence.back() != 'm') continue;
+      const std::string codes = ";" + sequence.substr(2, sequence.size() - 3) + ";";
+      const bool names = codes.find(";3") != std::string::npos;
+      if (codes.starts_with(";0;") || codes == ";;") {
+        EXPECT_NE(codes.find(";4"), std::string::npos) << sequence;
+        foregroundNamed = names;
+      } else {
+        foregroundNamed = foregroundNamed || names;
+      }
+    }
+    EXPECT_TRUE(foregroundNamed) << "frame " << f << " ends in a foreground not named";
   }
 }
 

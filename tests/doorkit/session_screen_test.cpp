@@ -150,7 +150,8 @@ TEST_F(SessionScreenTest, TheTerminalCheckTakesWhatAKnownTerminalDoesBeyondTheAn
   const std::vector<Case> cases = {
       {"CTerm", "\x1b[=67;84;101;114;109;1.316c\x1b[1;1R", false, {true, true, true},
        "(CTerm): beyond the ANSI.SYS subset repeat, erase characters, scrolling regions"},
-      {"a VT220", "\x1b[?62;1;6c\x1b[1;1R", false, {false, true, true}, "erase characters, scrolling regions"},
+      {"a VT220", "\x1b[?62;1;6c\x1b[1;1R", false, {false, true, true, true},
+       "erase characters, scrolling regions, DEC line drawing"},
       {"CTerm under -ANSISYS", "\x1b[=67;84;101;114;109;1.316c\x1b[1;1R", true, {}, "subset none (-ANSISYS)"},
       {"no device attributes", "\x1b[1;1R", false, {}, "says no device attributes: beyond the ANSI.SYS subset none"},
       {"device attributes of no known terminal", "\x1b[?99c\x1b[1;1R", false, {}, "?99c: beyond the ANSI.SYS subset none"},
@@ -171,6 +172,7 @@ TEST_F(SessionScreenTest, TheTerminalCheckTakesWhatAKnownTerminalDoesBeyondTheAn
     EXPECT_EQ(found.repeatCharacter, c.abilities.repeatCharacter) << c.name;
     EXPECT_EQ(found.eraseCharacters, c.abilities.eraseCharacters) << c.name;
     EXPECT_EQ(found.scrollRegion, c.abilities.scrollRegion) << c.name;
+    EXPECT_EQ(found.decLineDrawing, c.abilities.decLineDrawing) << c.name;
     EXPECT_EQ(DoorGetKey(true), 'k') << c.name << ": the replies never reach the program";
     const std::string& sent = line->sent();
     EXPECT_LT(sent.find("\x1b[c"), sent.find("\x1b[6n")) << c.name;
@@ -348,6 +350,28 @@ TEST_F(SessionScreenTest, EveryEndLeavesTheCallerInPlainColoursBelowTheLastRowDr
       EXPECT_EQ(pyte->cursorRow, c.row) << c.name << ", " << terminal.name;
       EXPECT_EQ(pyte->cursorColumn, 1) << c.name << ", " << terminal.name;
       EXPECT_TRUE(testing_support::SameCells(*pyte, shown)) << c.name << ", " << terminal.name;
+    }
+  }
+}
+
+// A UTF-8 caller whose boxes come from the DEC line-drawing set is left drawing ASCII by every
+// end, also where bytes for the caller alone shifted its terminal to the set.
+TEST_F(SessionScreenTest, EveryEndLeavesALineDrawingCallerDrawingAscii) {
+  for (const bool rawShift : {false, true}) {
+    for (const bool hangUp : {false, true}) {
+      TearDown();
+      SetUp();
+      line->set_dropWhenDrained(false);
+      doorControl.userUtf8 = true;
+      doorkit::Kit().session.callerAbilities.decLineDrawing = true;
+      DoorPrintf("\xda\xc4\xc4\xbf");  // a box's top, in CP437
+      DoorGetKey(false);
+      if (rawShift) DoorDisplay("\x1b)0\x0e", 4, false);
+      RunSession([hangUp] { DoorExit(hangUp ? 2 : 0, hangUp); });
+      const std::string& sent = line->sent();
+      ASSERT_NE(sent.find("\x1b)0\x0elqqk"), std::string::npos) << testing::PrintToString(sent);
+      EXPECT_GT(sent.rfind('\x0f'), sent.rfind('\x0e')) << rawShift << hangUp;
+      EXPECT_TRUE(doorkit::Kit().output.callerEmulator.CharacterSetPlain()) << rawShift << hangUp;
     }
   }
 }

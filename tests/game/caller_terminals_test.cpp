@@ -53,8 +53,7 @@ class CallerTerminalsTest : public game_testing::GameFixture,
     const auto& [terminal, capabilities] = GetParam();
     const std::string& sent = line->sent();  // first: it sends what is pending
     const auto& ends = line->writeEnds();
-    testing_support::PyteOptions options = terminal.options;
-    options.utf8 = capabilities.utf8;
+    const testing_support::PyteOptions options = testing_support::WithCapabilities(terminal.options, capabilities);
     const auto screens = testing_support::PyteScreens(sent, std::vector<std::size_t>(ends.begin(), ends.end() - 1), options);
     ASSERT_EQ(screens.size(), ends.size()) << "python3 with pyte is needed (scripts/install-deps.sh)";
     for (std::size_t i = 0; i < ends.size(); ++i) {
@@ -72,6 +71,13 @@ TEST_P(CallerTerminalsTest, EveryWriteShowsTheProgramsScreenInTheRowsTheCallerHa
   EXPECT_EQ(PlayTitleHelpAndAGame(), -1);
   ASSERT_GT(line->writeEnds().size(), 40u);
   ExpectEveryWriteShowsTheProgramsScreen();
+  // What the BBS sends after the door is drawn in ASCII: the caller is not left in the
+  // line-drawing set.
+  const std::string& sent = line->sent();
+  const std::size_t shiftOut = sent.rfind('\x0e');
+  if (shiftOut != std::string::npos) {
+    EXPECT_GT(sent.rfind('\x0f'), shiftOut);
+  }
 }
 
 // Text that scrolls the program's screen (a caller of 24 rows has no row 25 to scroll from, one
@@ -94,14 +100,17 @@ TEST_P(CallerTerminalsTest, TextThatScrollsShowsTheProgramsScreen) {
 // -ANSISYS: whatever the terminal check found, the caller gets the ANSI.SYS subset.
 class ForcedSubsetTest : public game_testing::GameFixture {};
 
-TEST_F(ForcedSubsetTest, NoRepeatEraseOrRegionReachesTheCaller) {
-  doorkit::Kit().session.callerAbilities = {true, true, true};
+TEST_F(ForcedSubsetTest, NoRepeatEraseRegionOrLineDrawingReachesTheCaller) {
+  doorkit::Kit().session.callerAbilities = {true, true, true, true};
+  doorControl.userUtf8 = true;
   doorkit::Kit().session.options.ansiSysOnly = true;
   EXPECT_EQ(PlayTitleHelpAndAGame(), -1);
   EXPECT_FALSE(std::regex_search(line->sent(), std::regex("\x1b\\[[0-9;]*[bXr]")));
+  EXPECT_EQ(line->sent().find_first_of("\x0e\x0f"), std::string::npos);
   doorkit::Kit().session.options.ansiSysOnly = false;
   EXPECT_EQ(PlayTitleHelpAndAGame(), -1);  // and without it, the abilities are used
   EXPECT_TRUE(std::regex_search(line->sent(), std::regex("\x1b\\[[0-9;]*[bX]")));
+  EXPECT_NE(line->sent().find("\x1b)0\x0e"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CallerTerminalsTest,

@@ -48,6 +48,7 @@ std::vector<doorkit::Screen> PyteScreens(std::string_view bytes, const std::vect
   if (options.columns != doorkit::kScreenColumns) command += " --columns=" + std::to_string(options.columns);
   if (options.rows != doorkit::kScreenRows) command += " --rows=" + std::to_string(options.rows);
   if (options.utf8) command += " --utf8";
+  if (options.decLineDrawing) command += " --dec-line-drawing";
   if (!cuts.empty()) {
     command += " --cuts=";
     for (const std::size_t cut : cuts) command += std::to_string(cut) + ",";

@@ -25,6 +25,7 @@ struct PyteOptions {
   int columns = 80;     // the terminal's width; the screen reported is its first 80 columns
   int rows = 25;        // its height; rows beyond it are reported as blanks (grey on black)
   bool utf8 = false;    // the bytes are UTF-8 rather than CP437
+  bool decLineDrawing = false;  // SO/SI and the DEC line-drawing set are taken in UTF-8 too
 };
 
 // The terminals a caller may have, which must all show the same: a BBS one, an 80-column one
@@ -52,7 +53,15 @@ inline std::vector<CallerCapabilities> CallerCapabilitySets() {
           {"RepEchRegions", {true, true, true}, false},
           {"Utf8", {}, true},
           {"Utf8RepEch", {true, true, false}, true},
-          {"Utf8RepEchRegions", {true, true, true}, true}};
+          {"Utf8RepEchRegions", {true, true, true}, true},
+          {"Utf8LineDrawing", {false, false, false, true}, true},
+          {"Utf8RepEchRegionsLineDrawing", {true, true, true, true}, true}};
+}
+// pyte as a terminal with `capabilities` (the line-drawing set only where they have it).
+inline PyteOptions WithCapabilities(PyteOptions options, const CallerCapabilities& capabilities) {
+  options.utf8 = capabilities.utf8;
+  options.decLineDrawing = capabilities.abilities.decLineDrawing;
+  return options;
 }
 inline void PrintTo(const CallerCapabilities& capabilities, std::ostream* out) { *out << capabilities.name; }
 

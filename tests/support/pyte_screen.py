@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Shows what a terminal makes of a byte stream, with the independent emulator pyte.
 
-Usage: pyte_screen.py [--xterm] [--columns=N] [--rows=N] [--utf8] [--avatar] [--cuts=N,N,...] [FILE]
+Usage: pyte_screen.py [--xterm] [--columns=N] [--rows=N] [--utf8] [--dec-line-drawing] [--avatar] [--cuts=N,N,...] [FILE]
        (standard input without FILE)
 
 Reads CP437 bytes with ANSI codes and prints the 80 x 25 screen they leave:
@@ -23,7 +23,9 @@ for the next character, ED 2 leaves the cursor, FF is a line feed): redraws mean
 terminal must give the same screen both ways. With --columns=N the terminal is N columns wide
 (80 and more); the first 80 are printed. With --rows=N it is N rows high (24 and more); the
 first 25 are printed, rows beyond the terminal's as blanks. With --utf8 the bytes are UTF-8
-rather than CP437.
+rather than CP437. pyte then ignores character set designations and SO/SI, as the terminals
+that answer as a VT102 do; with --dec-line-drawing it takes them in UTF-8 too (ESC ) 0 puts
+its VT100 graphics set into G1, SO and SI shift to it and back), as xterm-class terminals do.
 
 Beyond ANSI.SYS, as the terminals of today: REP (CSI n b) repeats the last character drawn
 (pyte lacks it), ECH (CSI n X) and scrolling regions (DECSTBM, with line feed and reverse index)
@@ -214,6 +216,7 @@ def main(argv):
     translate = avatar_to_ansi if avatar else (lambda piece: piece)
     screen = BbsScreen(xterm, columns, rows)
     stream = BbsStream(screen)
+    stream.use_utf8 = "--dec-line-drawing" not in argv
     # pyte reads text: CP437 bytes become the characters they show; controls stay controls.
     done = 0
     for cut in sorted(cuts):

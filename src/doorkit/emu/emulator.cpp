@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "doorkit/emu/dec_line_drawing.h"
 #include "doorkit/screen/screen_ops.h"
 
 namespace doorkit {
@@ -39,6 +40,8 @@ Emulator::Emulator(Screen& screen) : screen_(&screen) {
 }
 
 bool Emulator::AttributePlain() const { return !reverse_ && !concealed_; }
+
+bool Emulator::CharacterSetPlain() const { return !(shiftedOut_ ? g1LineDrawing_ : g0LineDrawing_); }
 
 void Emulator::Feed(std::string_view bytes) {
   Begin();
@@ -80,11 +83,25 @@ void Emulator::Byte(unsigned char c) {
       } else if (c == 'M') {
         state_ = State::kGround;
         ReverseIndex();
+      } else if (c == '(' || c == ')') {
+        state_ = State::kDesignation;
+        designatingG1_ = c == ')';
       } else if (c >= 0x20 && c < 0x7F) {
         state_ = State::kGround;  // a two-byte escape this model does not use
       } else if (c < 0x20) {
         if (c == kCancel || c == kSubstitute) state_ = State::kGround;
         else Control(c);
+      } else {
+        state_ = State::kGround;
+        Ground(c);
+      }
+      break;
+    case State::kDesignation:
+      if (c >= 0x30 && c < 0x7F) {  // the final byte names the set: 0 line drawing, any other text
+        state_ = State::kGround;
+        (designatingG1_ ? g1LineDrawing_ : g0LineDrawing_) = c == '0';
+      } else if (c >= 0x20 && c < 0x30) {
+        // an intermediate byte of a longer name (ESC ( % 5 and the like)
       } else {
         state_ = State::kGround;
         Ground(c);
@@ -141,8 +158,10 @@ void Emulator::Print(unsigned char c) {
   if (insertMode_) {
     for (int col = kScreenColumns; col > s.cursorColumn; --col) s.At(s.cursorRow, col) = s.At(s.cursorRow, col - 1);
   }
-  s.At(s.cursorRow, s.cursorColumn) = Cell{c, s.attribute};
+  // REP repeats the code, which the set then in use draws.
   lastPrinted_ = c;
+  if (shiftedOut_ ? g1LineDrawing_ : g0LineDrawing_) c = DecLineDrawingGlyph(c);
+  s.At(s.cursorRow, s.cursorColumn) = Cell{c, s.attribute};
   if (s.cursorColumn < kScreenColumns) {
     ++s.cursorColumn;
     wrapPending_ = false;
@@ -182,6 +201,12 @@ void Emulator::Control(unsigned char c) {
       break;
     case 0x07:  // BEL
       if (observer_) observer_->Bell();
+      break;
+    case 0x0E:  // SO: G1 draws from now on
+      shiftedOut_ = true;
+      break;
+    case 0x0F:  // SI: G0 again
+      shiftedOut_ = false;
       break;
     default:  // everything else: nothing on the screen
       break;

@@ -12,6 +12,9 @@
 // - Beyond ANSI.SYS, what most terminals of today have: REP (CSI n b) repeats the last
 //   character drawn, ECH (CSI n X) blanks characters, DECSTBM (CSI t;b r) sets the scrolling
 //   region in which a line feed on its last row and RI (ESC M) on its first scroll.
+// - Character sets: ESC ( 0 and ESC ) 0 put the DEC Special Graphics set into G0 or G1 (ESC ( B
+//   or any other set, ASCII again), SO draws from G1 and SI from G0; the set's line pieces and
+//   the other characters CP437 has become those CP437 characters (dec_line_drawing.h).
 // - PC attributes and SGR: bit 3 (bright foreground) is SGR 1, bit 7 (blink) SGR 5, the low
 //   three bits of each colour map to SGR 30-37 / 40-47 in ANSI colour order. SGR 7 shows the
 //   foreground and background swapped (brightness stays with the foreground, blink with the
@@ -56,6 +59,10 @@ class Emulator {
   // Whether the SGR state is plain (no reverse or concealed text), so that the colour codes of
   // a redraw mean what they say on the terminal.
   bool AttributePlain() const;
+  // Whether the characters drawn now are ASCII's (not the line-drawing set's), and whether G1
+  // holds the line-drawing set, for redraws that shift to it.
+  bool CharacterSetPlain() const;
+  bool LineDrawingInG1() const { return g1LineDrawing_; }
 
   // Longest parameter list kept; further parameters are ignored. Values are capped at 9999.
   static constexpr int kMaxParameters = 16;
@@ -69,6 +76,7 @@ class Emulator {
     kEscape,        // after ESC
     kCsi,           // after ESC [
     kCsiIgnore,     // a malformed control sequence, skipped up to its final byte
+    kDesignation,   // after ESC ( or ESC ), waiting for the character set's name
     kAvatar,        // after ^V, waiting for the command
     kAvatarArgs,    // collecting a ^V command's argument bytes
     kRepeat,        // ^Y, collecting the character and the count
@@ -121,6 +129,10 @@ class Emulator {
   unsigned char shownAttribute_ = 0x07;  // what UpdateAttribute last put in Screen::attribute
 
   unsigned char lastPrinted_ = 0;  // the character REP repeats (none yet: 0)
+  bool g0LineDrawing_ = false;     // G0 and G1 hold the DEC line-drawing set, not ASCII
+  bool g1LineDrawing_ = false;
+  bool shiftedOut_ = false;        // SO: characters come from G1
+  bool designatingG1_ = false;     // the set being named goes to G1
   int regionTop_ = 1;               // the scrolling region (DECSTBM)
   int regionBottom_ = kScreenRows;
 

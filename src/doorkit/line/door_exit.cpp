@@ -59,7 +59,8 @@ void LeaveCallerScreenClean() {
   if (!kit.output.callerKnown) return;
   int lastRow = LastRowDrawn(kit.output.local);
   if (kit.session.callerRows > 0) lastRow = std::min(lastRow, kit.session.callerRows);
-  SendToCallerTracked(CleanEndCodes(*repertoire, lastRow));
+  SendCallerFrame();  // first, as the character set it leaves decides the codes
+  SendToCallerTracked(PlainCharacterSetForCaller() + CleanEndCodes(*repertoire, lastRow));
 }
 
 // The same for the local terminal, where it keeps no screen of its own for the door: the local

@@ -93,6 +93,8 @@ void SendCallerFrame() {
   start.terminalRows = CallerHeight();
   if (!kit.session.options.ansiSysOnly) start.abilities = kit.session.callerAbilities;
   start.utf8 = doorControl.userUtf8;
+  start.characterSetKnown = output.callerEmulator.CharacterSetPlain() && !output.callerUncertain;
+  start.lineDrawingInG1 = output.callerEmulator.LineDrawingInG1() && !output.callerUncertain;
   SendTracked(RenderDiff(output.caller, output.local, *repertoire, 1, kScreenRows, start));
   output.callerKnown = true;
   output.callerUncertain = false;
@@ -109,6 +111,14 @@ void SendToCallerTracked(std::string_view bytes) {
   if (bytes.empty()) return;
   SendCallerFrame();
   SendTracked(bytes);
+}
+
+std::string PlainCharacterSetForCaller() {
+  const KitState& kit = Kit();
+  const bool lineDrawing = CallerRepertoire() == Repertoire::kAnsi && doorControl.userUtf8 &&
+                           !kit.session.options.ansiSysOnly && kit.session.callerAbilities.decLineDrawing;
+  if (!lineDrawing || (kit.output.callerEmulator.CharacterSetPlain() && !kit.output.callerUncertain)) return {};
+  return PlainCharacterSetCodes();
 }
 
 void RedrawCallerScreen() {

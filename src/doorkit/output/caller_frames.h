@@ -8,6 +8,7 @@
 // to the rows the terminal has where its height (24 rows or more) is known; nothing they send
 // scrolls the caller's screen unless the program's own screen scrolls.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "doorkit/render/render.h"
@@ -36,5 +37,9 @@ void RedrawCallerScreen();
 // RIP screen beside its text rendition): the model takes the program's screen as shown, with
 // cursor and colour unsure.
 void TakeCallerAsShown();
+// The codes that put the caller's terminal back to ASCII where frames may shift it to the DEC
+// line-drawing set and it may not draw ASCII now (bytes for the caller alone shifted it, or
+// went out unfollowed); empty otherwise. For the end of the session: the BBS's text after it.
+std::string PlainCharacterSetForCaller();
 
 }  // namespace doorkit

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "doorkit/cp437.h"
+#include "doorkit/emu/dec_line_drawing.h"
 #include "doorkit/render/band_shift.h"
 
 namespace doorkit {
@@ -21,6 +22,9 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr char kEsc = '\x1b';
 constexpr char kAvatarLead = '\x16';    // ^V
 constexpr char kAvatarRepeat = '\x19';  // ^Y
+constexpr char kShiftOut = '\x0e';      // SO: G1 draws
+constexpr char kShiftIn = '\x0f';       // SI: G0 draws
+constexpr char kLineDrawingIntoG1[] = "\x1b)0";
 constexpr int kMaxAvatarRepeat = 255;
 
 constexpr unsigned char kPlainBlank = 0x07;  // grey on black, what SGR 0 and a plain erase give
@@ -136,7 +140,8 @@ class Painter {
         lastRow_(start.terminalRows > 0 ? std::min(start.terminalRows, kScreenRows) : kScreenRows),
         lowestRelativeRow_(start.terminalRows > 0 ? lastRow_ : kRowsOfEveryTerminal),
         abilities_(repertoire == Repertoire::kAnsi ? start.abilities : TerminalAbilities{}),
-        utf8_(start.utf8 && repertoire == Repertoire::kAnsi) {}
+        utf8_(start.utf8 && repertoire == Repertoire::kAnsi), lineDrawing_(utf8_ && abilities_.decLineDrawing),
+        characterSetKnown_(start.characterSetKnown), lineDrawingInG1_(start.lineDrawingInG1) {}
 
   // The terminal's last row that is drawn.
   int LastRow() const { return lastRow_; }
@@ -202,7 +207,7 @@ class Painter {
   // The whole screen becomes blanks in `attribute`.
   void ClearScreen(unsigned char attribute) {
     if (repertoire_ == Repertoire::kAnsi) {
-      SetAttribute(attribute);
+      SetAttribute(attribute, Drawn::kBlanks);
       cursorKnown_ = false;  // not every terminal homes the cursor
     } else {
       row_ = column_ = 1;
@@ -242,7 +247,7 @@ class Painter {
     for (int c = NextDifference(from, limit); c <= limit; c = NextDifference(c, limit)) {
       Reach(c);
       const Cell& cell = wanted_->At(rowNumber_, c);
-      SetAttribute(cell.attribute);
+      SetAttribute(cell.attribute, OnTheLine(cell.character) == ' ' ? Drawn::kBlanksFrom : Drawn::kCharacter, c, limit);
       if (const int erased = CharactersWorthErasing(c, limit); erased > 0) {
         out_ += AnsiStep(erased, 'X');
         for (int k = c; k < c + erased; ++k) line_[k] = Cell{' ', attribute_};
@@ -259,7 +264,7 @@ class Painter {
   // the rows freed become blanks in `attribute`. The cursor is unknown afterwards, as terminals
   // home it when the region is set and again when it is reset.
   void ScrollBand(int top, int bottom, int lines, unsigned char attribute) {
-    SetAttribute(attribute);
+    SetAttribute(attribute, Drawn::kBlanks);
     out_ += std::string{kEsc, '['} + Number(top) + ";" + Number(bottom) + "r";
     if (lines > 0) {
       out_ += CursorPositionCodes(repertoire_, bottom, 1) + std::string(static_cast<std::size_t>(lines), '\n');
@@ -274,15 +279,21 @@ class Painter {
   // Erases from `column` to the end of the row in `attribute`.
   void EraseToEnd(int column, unsigned char attribute) {
     MoveTo(rowNumber_, column);
-    SetAttribute(attribute);
+    SetAttribute(attribute, Drawn::kBlanks);
     out_ += EraseToEndOfLineCodes(repertoire_);
     for (int c = column; c <= kScreenColumns; ++c) line_[c] = Cell{' ', attribute};
   }
 
-  // Leaves the cursor and the attribute as wanted.
+  // Leaves the cursor and the attribute as wanted, and ASCII shifted in: what comes after the
+  // frame (the BBS's own text after the door among it) is drawn as it is meant.
   void Finish() {
     MoveTo(std::min(wanted_->cursorRow, lastRow_), wanted_->cursorColumn);
     SetAttribute(wanted_->attribute);
+    if (!lineDrawing_) return;
+    if (!characterSetKnown_) out_ += PlainCharacterSetCodes();
+    else if (shiftedOut_) out_ += kShiftIn;
+    characterSetKnown_ = true;
+    shiftedOut_ = false;
   }
 
  private:
@@ -292,7 +303,22 @@ class Painter {
         attribute_(other.attribute_), attributeKnown_(other.attributeKnown_), lineWrap_(other.lineWrap_),
         widerTerminal_(other.widerTerminal_), smallerTerminal_(other.smallerTerminal_), lastRow_(other.lastRow_),
         lowestRelativeRow_(other.lowestRelativeRow_), abilities_(other.abilities_), utf8_(other.utf8_),
-        cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
+        lineDrawing_(other.lineDrawing_), characterSetKnown_(other.characterSetKnown_),
+        lineDrawingInG1_(other.lineDrawingInG1_), shiftedOut_(other.shiftedOut_),
+        foregroundNamed_(other.foregroundNamed_), cleared_(other.cleared_), clearCell_(other.clearCell_), rowNumber_(other.rowNumber_), line_(other.line_) {}
+
+  // Whether the cells to draw in the colour of `column` from there on in the row, up to one in
+  // another colour, are blanks.
+  bool OnlyBlanksFrom(int column, int limit) const {
+    const unsigned char attribute = wanted_->At(rowNumber_, column).attribute;
+    for (int k = column; k <= limit; ++k) {
+      const Cell& cell = wanted_->At(rowNumber_, k);
+      if (!Differs(k)) continue;
+      if (cell.attribute != attribute) return true;
+      if (OnTheLine(cell.character) != ' ') return false;
+    }
+    return true;
+  }
 
   // Brings the cursor to `column` of the current row to draw there: by a move, or by writing the
   // cells on the way again as they are wanted, where that is cheaper.
@@ -301,8 +327,10 @@ class Painter {
       const int moveCost = MoveCost(rowNumber_, column) + AttributeCost(wanted_->At(rowNumber_, column).attribute);
       if (WriteThroughCost(column_, column, moveCost) < moveCost) {
         for (int k = column_; k < column; ++k) {
-          SetAttribute(wanted_->At(rowNumber_, k).attribute);
-          Put(wanted_->At(rowNumber_, k), 1);
+          const Cell& cell = wanted_->At(rowNumber_, k);
+          SetAttribute(cell.attribute, OnTheLine(cell.character) == ' ' ? Drawn::kBlanksFrom : Drawn::kCharacter, k,
+                       kScreenColumns);
+          Put(cell, 1);
         }
         return;
       }
@@ -323,7 +351,9 @@ class Painter {
     if (avatar) return length >= 4 ? length : 1;  // ^Y c n is three bytes
     while (length > 1 && !Differs(column + length - 1)) --length;  // no repeat past the last cell to change
     const int repeats = length - 1;
-    return repeats * CharacterCost(cell.character) > StepCost(Step::kRepeat, repeats) ? length : 1;
+    // Once the first is drawn, each further one costs what it costs in the set that drew it.
+    const int each = lineDrawing_ && DecLineDrawingCode(OnTheLine(cell.character)) ? 1 : CharacterCost(cell.character);
+    return repeats * each > StepCost(Step::kRepeat, repeats) ? length : 1;
   }
 
   // With ECH: how many blanks from `column` on (the cursor's) an erase of characters makes
@@ -345,17 +375,45 @@ class Painter {
     return erase < write ? length : 0;
   }
 
-  int CharacterCost(unsigned char c) const { return 1 + (utf8_ ? Utf8Extra(c) : 0); }
+  // The bytes of drawing `c` next: with the line-drawing set, a line piece costs one byte in
+  // it and one more to shift to it, and a character the set changes one more to shift back.
+  int CharacterCost(unsigned char c) const {
+    if (lineDrawing_) {
+      if (DecLineDrawingCode(c)) return shiftedOut_ ? 1 : 2;
+      if (shiftedOut_ && !SameInDecLineDrawing(OnTheLine(c))) return 2 + Utf8Extra(c);
+    }
+    return 1 + (utf8_ ? Utf8Extra(c) : 0);
+  }
+
+  // Shifts to the line-drawing set before a line piece and back to ASCII before a character
+  // the set changes; none of it for those it leaves as they are, such as spaces and digits.
+  // Returns the byte that draws `c` then.
+  char ShiftFor(unsigned char c) {
+    const char code = DecLineDrawingCode(c);
+    if (!lineDrawing_ || (!code && SameInDecLineDrawing(c))) return static_cast<char>(c);
+    if (!characterSetKnown_) {
+      out_ += PlainCharacterSetCodes();
+      characterSetKnown_ = true;
+      shiftedOut_ = false;
+    }
+    if (code && !lineDrawingInG1_) out_ += kLineDrawingIntoG1;
+    if (code && !shiftedOut_) out_ += kShiftOut;
+    if (!code && shiftedOut_) out_ += kShiftIn;
+    lineDrawingInG1_ = lineDrawingInG1_ || code;
+    shiftedOut_ = code != 0;
+    return code ? code : static_cast<char>(c);
+  }
 
   // Writes `count` copies of a cell at the cursor.
   void Put(const Cell& cell, int count) {
-    const auto character = static_cast<char>(OnTheLine(cell.character));
     if (count > 1 && repertoire_ == Repertoire::kAvatar) {
-      out_ += std::string{kAvatarRepeat, character, static_cast<char>(count)};
+      out_ += std::string{kAvatarRepeat, static_cast<char>(OnTheLine(cell.character)), static_cast<char>(count)};
     } else {
-      out_ += character;
-      if (count > 1) out_ += AnsiStep(count - 1, 'b');
-      if (utf8_) utf8Extra_ += static_cast<std::size_t>(Utf8Extra(cell.character));
+      const unsigned char character = OnTheLine(cell.character);
+      const char drawn = ShiftFor(character);
+      out_ += drawn;
+      if (count > 1) out_ += AnsiStep(count - 1, 'b');  // while the set that drew it is still in use
+      if (utf8_) utf8Extra_ += static_cast<std::size_t>(Utf8Extra(static_cast<unsigned char>(drawn)));
     }
     for (int i = 0; i < count; ++i) {
       line_[column_] = Cell{OnTheLine(cell.character), attribute_};
@@ -387,10 +445,34 @@ class Painter {
   std::string_view AttributeChange(unsigned char from, unsigned char to, bool known) const {
     return AttributeChanges::Get().Change(repertoire_, from, to, known);
   }
-  void SetAttribute(unsigned char to) {
+  // What is drawn in a colour made current: characters, blanks (erased ones, or those from a
+  // blank cell on to the next cell in another colour in its row).
+  enum class Drawn { kCharacter, kBlanks, kBlanksFrom };
+
+  // Makes `to` current. A reset names both colours, for terminals whose own are dark on light,
+  // but where only blanks follow it leaves a grey foreground out, as a blank shows none: the
+  // first other character drawn in it names it then.
+  void SetAttribute(unsigned char to, Drawn drawn = Drawn::kCharacter, int column = 0, int limit = 0) {
     const std::string_view change = AttributeChange(attribute_, to, attributeKnown_);
-    out_ += change;
-    colourBytes_ += change.size();
+    const bool ansi = repertoire_ == Repertoire::kAnsi;
+    const bool reset = change.size() > 3 && change[2] == '0';
+    if (reset || (!change.empty() && ((to ^ attribute_) & 0x07) != 0)) foregroundNamed_ = true;
+    std::string_view codes = change;
+    std::string changed;
+    const bool blanksOnly =
+        drawn == Drawn::kBlanks || (drawn == Drawn::kBlanksFrom && reset && (to & 0x07) == 7 && OnlyBlanksFrom(column, limit));
+    if (ansi && reset && blanksOnly && (to & 0x07) == 7) {
+      changed = change;
+      changed.erase(changed.find(";37"), 3);
+      foregroundNamed_ = false;
+      codes = changed;
+    } else if (ansi && drawn == Drawn::kCharacter && !foregroundNamed_) {
+      changed = change.empty() ? SgrCodes("37") : std::string{kEsc, '[', '3', '7', ';'} + std::string(change.substr(2));
+      foregroundNamed_ = true;
+      codes = changed;
+    }
+    out_ += codes;
+    colourBytes_ += codes.size();
     attribute_ = to;
     attributeKnown_ = true;
   }
@@ -510,8 +592,13 @@ class Painter {
   int lowestRelativeRow_;  // the lowest row a relative move may go down to
   TerminalAbilities abilities_;
   bool utf8_;
+  bool lineDrawing_;        // line pieces drawn from the DEC set in G1
+  bool characterSetKnown_;  // whether the terminal is known to draw ASCII, or the set after SO
+  bool lineDrawingInG1_;    // G1 holds the line-drawing set
+  bool shiftedOut_ = false; // the set is shifted in (SO)
   std::size_t utf8Extra_ = 0;
   std::size_t colourBytes_ = 0;
+  bool foregroundNamed_ = true;  // since the last reset (see SetAttribute)
   bool cleared_ = false;
   Cell clearCell_;
   int rowNumber_ = 1;
@@ -567,10 +654,15 @@ void DrawRow(Painter& painter, const Screen& wanted, int row) {
   painter.Adopt(best);
 }
 
-Painter Draw(Painter painter, const Screen& wanted, int firstRow, int lastRow) {
+// A drawing that has reached `bound` bytes cannot be the cheapest: it stops there, unfinished.
+constexpr std::size_t kNoBound = static_cast<std::size_t>(-1);
+
+Painter Draw(Painter painter, const Screen& wanted, int firstRow, int lastRow, std::size_t bound = kNoBound) {
   const Screen start = painter.StartingScreen();
-  for (int row = firstRow; row <= lastRow; ++row)
+  for (int row = firstRow; row <= lastRow; ++row) {
     if (!RowsEqual(start, wanted, row, row)) DrawRow(painter, wanted, row);
+    if (painter.size() >= bound) return painter;
+  }
   painter.Finish();
   return painter;
 }
@@ -626,7 +718,7 @@ std::vector<unsigned char> CommonestChanges(const Screen& before, const Screen& 
 // Draws in passes: the cells of each of `layers` in turn (with stand-ins), then the rest. Edges
 // of light and shadow, which alternate colours along every row, cost far fewer colour changes so.
 Painter DrawLayered(Painter painter, const Screen& wanted, int firstRow, int lastRow,
-                    const std::vector<unsigned char>& layers) {
+                    const std::vector<unsigned char>& layers, std::size_t bound) {
   Screen before = painter.StartingScreen();
   for (const unsigned char layer : layers) {
     const Screen pass = LayerOf(before, wanted, layer, firstRow, lastRow, painter.LastRow());
@@ -635,12 +727,13 @@ Painter DrawLayered(Painter painter, const Screen& wanted, int firstRow, int las
     for (int row = firstRow; row <= lastRow; ++row) {
       if (RowsEqual(before, pass, row, row)) continue;
       DrawRow(painter, pass, row);
+      if (painter.size() >= bound) return painter;
       painter.CopyRowInto(after);
     }
     before = after;
     painter.Retarget(wanted, &before);
   }
-  return Draw(painter, wanted, firstRow, lastRow);
+  return Draw(painter, wanted, firstRow, lastRow, bound);
 }
 
 // Colour changes below this many bytes in a row-by-row drawing leave layers nothing to save:
@@ -653,11 +746,21 @@ Painter DrawCheapest(const Painter& painter, const Screen& wanted, int firstRow,
   Painter best = Draw(painter, wanted, firstRow, lastRow);
   if (best.colourBytes() < kColourBytesWorthLayering) return best;
   const auto colours = CommonestChanges(painter.StartingScreen(), wanted, firstRow, lastRow, 3);
+  // Of three colours or more, layers of two of the three commonest: the commonest with each of
+  // the others, either way round. On the game's screens (the stream benchmark) a layer of one
+  // colour alone never beats these, and the pair without the commonest costs time for a few
+  // bytes. Of fewer colours, each alone and both. A drawing stops as soon as it costs what the
+  // cheapest so far does.
   std::vector<std::vector<unsigned char>> orders;
-  for (const unsigned char colour : colours) orders.push_back({colour});
-  if (colours.size() >= 2) orders.push_back({colours[0], colours[1]});
+  if (colours.size() < 3) {
+    for (const unsigned char colour : colours) orders.push_back({colour});
+    if (colours.size() == 2) orders.push_back({colours[0], colours[1]});
+  } else {
+    orders = {{colours[0], colours[1]}, {colours[1], colours[0]}, {colours[0], colours[2]}, {colours[2], colours[0]}};
+  }
   for (const auto& layers : orders)
-    if (Painter layered = DrawLayered(painter, wanted, firstRow, lastRow, layers); layered.size() < best.size())
+    if (Painter layered = DrawLayered(painter, wanted, firstRow, lastRow, layers, best.size());
+        layered.size() < best.size())
       best = layered;
   return best;
 }
@@ -713,6 +816,8 @@ std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute) {
   return std::string{'\x0c', kAvatarLead, '\x0c', static_cast<char>(attribute), static_cast<char>(kScreenRows),
                      static_cast<char>(kScreenColumns)};
 }
+
+std::string PlainCharacterSetCodes() { return std::string{kEsc, '(', 'B', kShiftIn}; }
 
 std::string CursorPositionCodes(Repertoire repertoire, int row, int column) {
   if (repertoire == Repertoire::kAvatar)

@@ -43,6 +43,11 @@ struct RenderStart {
   // The terminal takes UTF-8: the bytes stay CP437 (the line converts them), but characters
   // from 0x80 on cost two or three bytes each on the line, and the choices weigh them so.
   bool utf8 = false;
+  // For UTF-8 callers whose terminal has the DEC line-drawing set (abilities.decLineDrawing):
+  // whether the characters drawn now are known to be ASCII's (G0 holds ASCII and is shifted in),
+  // and whether G1 is known to hold the line-drawing set. Each frame leaves ASCII shifted in.
+  bool characterSetKnown = true;
+  bool lineDrawingInG1 = false;
 };
 
 // Bytes that change `shown` into `wanted`, cells, cursor and current attribute alike. Rows
@@ -64,6 +69,9 @@ std::string OwnColoursCodes(Repertoire repertoire);
 // also makes it current). The cursor is home afterwards on AVATAR terminals and on some ANSI
 // ones only: what follows must place it.
 std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute);
+// ASCII in G0, shifted in, whatever character sets the terminal had (ESC ( B SI): for terminals
+// that have the DEC line-drawing set.
+std::string PlainCharacterSetCodes();
 // Moves the cursor to (row, column) wherever it is now.
 std::string CursorPositionCodes(Repertoire repertoire, int row, int column);
 // Erases from the cursor to the end of its row in the current attribute.

@@ -128,7 +128,7 @@ void SendLateProbe() {
 std::string TerminalCheckDiagnosis() {
   if (Kit().session.options.ansiSysOnly) return "  Beyond ANSI:   none, the ANSI.SYS subset (-ANSISYS)\n";
   return "  Beyond ANSI:   asked of the terminal at start (device attributes, telnet terminal type): repeat, erase "
-         "characters and scrolling regions for a terminal the door knows\n";
+         "characters, scrolling regions and (UTF-8) DEC line drawing for a terminal the door knows\n";
 }
 
 void ServeLateTerminalCheck() {

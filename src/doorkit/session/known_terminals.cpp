@@ -8,6 +8,7 @@ namespace {
 constexpr TerminalAbilities kRegionOnly{false, false, true};
 constexpr TerminalAbilities kEraseAndRegion{false, true, true};
 constexpr TerminalAbilities kAll{true, true, true};
+constexpr TerminalAbilities kEraseRegionAndLineDrawing{false, true, true, true};
 
 struct Known {
   std::string_view prefix;  // of the reply or the name
@@ -17,13 +18,17 @@ struct Known {
 
 // Replies to CSI c. CTerm (SyncTERM) names itself in decimal character codes. DEC's own
 // answer a conformance level: VT100 and VT102 have scrolling regions, the VT220 and later
-// erase characters too; REP is no DEC sequence, so only a name says it.
+// erase characters too; REP is no DEC sequence, so only a name says it. The terminals that
+// answer as a VT220 or later (xterm, VTE, Konsole, kitty, foot, Windows Terminal) draw the DEC
+// line-drawing set in UTF-8 mode as well; those that answer as a VT102 or VT100 (PuTTY, the
+// Linux console, screen) are known to ignore it there, and a telnet terminal type never says it
+// (PuTTY names itself "xterm").
 constexpr Known kDeviceAttributes[] = {
     {"=67;84;101;114;109", "CTerm", kAll},
-    {"?62", "a VT220-class terminal", kEraseAndRegion},
-    {"?63", "a VT320-class terminal", kEraseAndRegion},
-    {"?64", "a VT420-class terminal", kEraseAndRegion},
-    {"?65", "a VT520-class terminal", kEraseAndRegion},
+    {"?62", "a VT220-class terminal", kEraseRegionAndLineDrawing},
+    {"?63", "a VT320-class terminal", kEraseRegionAndLineDrawing},
+    {"?64", "a VT420-class terminal", kEraseRegionAndLineDrawing},
+    {"?65", "a VT520-class terminal", kEraseRegionAndLineDrawing},
     {"?61", "a VT100-class terminal", kRegionOnly},
     {"?1;", "a VT100-class terminal", kRegionOnly},
     {"?6c", "a VT102-class terminal", kRegionOnly},
@@ -59,6 +64,7 @@ void Add(KnownTerminal& terminal, const Known* known) {
   terminal.abilities.repeatCharacter |= known->abilities.repeatCharacter;
   terminal.abilities.eraseCharacters |= known->abilities.eraseCharacters;
   terminal.abilities.scrollRegion |= known->abilities.scrollRegion;
+  terminal.abilities.decLineDrawing |= known->abilities.decLineDrawing;
 }
 
 }  // namespace
@@ -78,6 +84,7 @@ std::string AbilitiesText(const TerminalAbilities& abilities) {
   add(abilities.repeatCharacter, "repeat");
   add(abilities.eraseCharacters, "erase characters");
   add(abilities.scrollRegion, "scrolling regions");
+  add(abilities.decLineDrawing, "DEC line drawing");
   return text.empty() ? "none" : text;
 }
 

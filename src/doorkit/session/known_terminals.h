@@ -19,7 +19,7 @@ struct KnownTerminal {
 // it did not). Where both are known, the terminal gets what either says it has.
 KnownTerminal KnowTerminal(std::string_view deviceAttributes, std::string_view terminalType);
 
-// "repeat, erase characters, scrolling regions", or "none" for the ANSI.SYS subset.
+// "repeat, erase characters, scrolling regions, DEC line drawing", or "none" for the ANSI.SYS subset.
 std::string AbilitiesText(const TerminalAbilities& abilities);
 
 }  // namespace doorkit
