@@ -607,6 +607,19 @@ TEST_F(SessionTest, ConfigurationValuesReadOtherThanWrittenAreWarnedAboutWithFil
   EXPECT_EQ(doorControl.node, 999);
   EXPECT_TRUE(doorControl.localMode);
 
+  // A limit too short to play with is said, and kept.
+  TearDown();
+  SetUp();
+  Write("door.cfg", "InactivityTimeOut 5\nLocalMode\n");
+  doorControl.disableFlags = kDoorDisableNamePrompt;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Start({}), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "InactivityTimeOut in door.cfg line 1: 5 seconds leave a caller almost no time to press a key: the "
+                "warning comes 10 seconds before the end (20 or more is playable); kept as 5\n"),
+            std::string::npos);
+  EXPECT_EQ(doorControl.inactivitySeconds, 5);
+
   TearDown();
   SetUp();
   Write("door.cfg", "InactivityTimeOut soon\n");

@@ -80,6 +80,16 @@ std::string NumberWarning(std::string_view value, long low, long high, std::stri
   return "";
 }
 
+// A limit that leaves no time to play: the warning would come at once after every key, and the
+// program's warning box may hold the screen for most of what is left. The sysop's value is kept.
+std::string ShortInactivityWarning(int seconds) {
+  constexpr int kShortest = 2 * kInactivityWarningSeconds;
+  if (seconds <= 0 || seconds >= kShortest) return "";
+  return std::to_string(seconds) + " seconds leave a caller almost no time to press a key: the warning comes " +
+         std::to_string(kInactivityWarningSeconds) + " seconds before the end (" + std::to_string(kShortest) +
+         " or more is playable); kept as " + std::to_string(seconds);
+}
+
 std::string FlagWarning(std::string_view value, std::string_view effect) {
   if (value.empty()) return "";
   return "takes no value; " + Quoted(value) + " is ignored, so " + std::string(effect);
@@ -165,6 +175,7 @@ bool ApplyKitKeyword(KitSettings& settings, const KeywordLine& line, std::string
     case Keyword::kInactivityTimeout:
       settings.inactivitySeconds = number ? Clamp(*number, 0, 24 * 3600) : 0;
       said = NumberWarning(value, 0, 24 * 3600, "read as 0, so no inactivity limit applies");
+      if (said.empty()) said = ShortInactivityWarning(*settings.inactivitySeconds);
       break;
     case Keyword::kChatUserColour:
     case Keyword::kChatSysopColour:

@@ -8,6 +8,9 @@
 
 namespace doorkit::config {
 
+// The caller is warned this long before the inactivity limit ends the call.
+inline constexpr int kInactivityWarningSeconds = 10;
+
 struct KitSettings {
   std::optional<int> node;
   std::string bbsDir;  // where the drop file is

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "doorkit/config/kit_settings.h"
 #include "doorkit/scoped_flag.h"
 #include "doorkit/session/session_internal.h"
 
@@ -9,7 +10,7 @@ namespace doorkit {
 namespace {
 
 constexpr std::int64_t kMinuteMs = 60000;
-constexpr std::int64_t kInactivityWarningMs = 10000;
+constexpr std::int64_t kInactivityWarningMs = config::kInactivityWarningSeconds * 1000;
 constexpr std::int64_t kMostMs = std::int64_t{24} * 60 * kMinuteMs;
 
 constexpr const char* kInactivityWarning =
