@@ -26,6 +26,9 @@ TEST(KnownTerminals, WhatATerminalSaysOfItselfGivesWhatItDoesBeyondTheAnsiSysSub
       // PuTTY names itself xterm, and ignores line drawing in UTF-8 mode: a name never gives it.
       {"?6c", "xterm", "repeat, erase characters, scrolling regions"},
       {"", "vt220", "erase characters, scrolling regions"},
+      // tmux answers as a VT100 but draws the line-drawing set in UTF-8 mode; screen does not.
+      {"?1;2c", "tmux-256color", "erase characters, scrolling regions, DEC line drawing"},
+      {"?1;2c", "screen-256color", "erase characters, scrolling regions"},
       // What names no terminal the door knows: the subset.
       {"", "", "none"},
       {"?99;1c", "", "none"},

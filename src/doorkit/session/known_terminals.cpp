@@ -21,8 +21,9 @@ struct Known {
 // erase characters too; REP is no DEC sequence, so only a name says it. The terminals that
 // answer as a VT220 or later (xterm, VTE, Konsole, kitty, foot, Windows Terminal) draw the DEC
 // line-drawing set in UTF-8 mode as well; those that answer as a VT102 or VT100 (PuTTY, the
-// Linux console, screen) are known to ignore it there, and a telnet terminal type never says it
-// (PuTTY names itself "xterm").
+// Linux console, screen) are known to ignore it there. A telnet terminal type says it only for
+// tmux, which draws the set in UTF-8 mode whatever terminal it runs in but answers as a VT100;
+// "xterm" never says it, as PuTTY names itself so.
 constexpr Known kDeviceAttributes[] = {
     {"=67;84;101;114;109", "CTerm", kAll},
     {"?62", "a VT220-class terminal", kEraseRegionAndLineDrawing},
@@ -42,7 +43,7 @@ constexpr Known kTerminalTypes[] = {
     {"PUTTY", "PuTTY", kEraseAndRegion},
     {"LINUX", "the Linux console", kEraseAndRegion},
     {"SCREEN", "screen", kEraseAndRegion},
-    {"TMUX", "tmux", kEraseAndRegion},
+    {"TMUX", "tmux", kEraseRegionAndLineDrawing},
     {"VT220", "a VT220", kEraseAndRegion},
     {"VT320", "a VT320", kEraseAndRegion},
     {"VT420", "a VT420", kEraseAndRegion},
