@@ -184,7 +184,7 @@ void Painter::Finish() {
   shiftedOut_ = false;
 }
 
-bool Painter::OnlyBlanksFrom(int column, int limit) const {
+inline bool Painter::OnlyBlanksFrom(int column, int limit) const {
   const unsigned char attribute = wanted_->At(rowNumber_, column).attribute;
   for (int k = column; k <= limit; ++k) {
     const Cell& cell = wanted_->At(rowNumber_, k);
@@ -195,7 +195,7 @@ bool Painter::OnlyBlanksFrom(int column, int limit) const {
   return true;
 }
 
-void Painter::Reach(int column) {
+inline void Painter::Reach(int column) {
   if (cursorKnown_ && row_ == rowNumber_ && column_ < column) {
     const int moveCost = MoveCost(rowNumber_, column) + AttributeCost(wanted_->At(rowNumber_, column).attribute);
     if (WriteThroughCost(column_, column, moveCost) < moveCost) {
@@ -211,7 +211,7 @@ void Painter::Reach(int column) {
   MoveTo(rowNumber_, column);
 }
 
-int Painter::RunLength(int column) const {
+inline int Painter::RunLength(int column) const {
   const bool avatar = repertoire_ == Repertoire::kAvatar;
   if (!avatar && !abilities_.repeatCharacter) return 1;
   const Cell& cell = wanted_->At(rowNumber_, column);
@@ -227,7 +227,7 @@ int Painter::RunLength(int column) const {
   return repeats * each > StepCost(Step::kRepeat, repeats) ? length : 1;
 }
 
-int Painter::CharactersWorthErasing(int column, int limit) const {
+inline int Painter::CharactersWorthErasing(int column, int limit) const {
   const Cell& cell = wanted_->At(rowNumber_, column);
   if (!abilities_.eraseCharacters || cell.character != ' ') return 0;
   // The run of such blanks, up to its last cell that differs.
@@ -244,7 +244,7 @@ int Painter::CharactersWorthErasing(int column, int limit) const {
   return erase < write ? length : 0;
 }
 
-int Painter::CharacterCost(unsigned char c) const {
+inline int Painter::CharacterCost(unsigned char c) const {
   if (lineDrawing_) {
     if (DecLineDrawingCode(c)) return shiftedOut_ ? 1 : 2;
     if (shiftedOut_ && !SameInDecLineDrawing(OnTheLine(c))) return 2 + Utf8Extra(c);
@@ -252,7 +252,7 @@ int Painter::CharacterCost(unsigned char c) const {
   return 1 + (utf8_ ? Utf8Extra(c) : 0);
 }
 
-char Painter::ShiftFor(unsigned char c) {
+inline char Painter::ShiftFor(unsigned char c) {
   const char code = DecLineDrawingCode(c);
   if (!lineDrawing_ || (!code && SameInDecLineDrawing(c))) return static_cast<char>(c);
   if (!characterSetKnown_) {
@@ -268,7 +268,7 @@ char Painter::ShiftFor(unsigned char c) {
   return code ? code : static_cast<char>(c);
 }
 
-void Painter::Put(const Cell& cell, int count) {
+inline void Painter::Put(const Cell& cell, int count) {
   if (count > 1 && repertoire_ == Repertoire::kAvatar) {
     out_ += std::string{kAvatarRepeat, static_cast<char>(OnTheLine(cell.character)), static_cast<char>(count)};
   } else {
@@ -287,7 +287,7 @@ void Painter::Put(const Cell& cell, int count) {
   }
 }
 
-int Painter::WriteThroughCost(int from, int to, int limit) const {
+inline int Painter::WriteThroughCost(int from, int to, int limit) const {
   if (to - from >= limit) return limit;
   int cost = 0;
   unsigned char attribute = attribute_;
@@ -300,11 +300,15 @@ int Painter::WriteThroughCost(int from, int to, int limit) const {
   return cost + static_cast<int>(AttributeChange(attribute, wanted_->At(rowNumber_, to).attribute, true).size());
 }
 
-std::string_view Painter::AttributeChange(unsigned char from, unsigned char to, bool known) const {
+inline int Painter::AttributeCost(unsigned char to) const {
+  return static_cast<int>(AttributeChange(attribute_, to, attributeKnown_).size());
+}
+
+inline std::string_view Painter::AttributeChange(unsigned char from, unsigned char to, bool known) const {
   return AttributeChanges::Get().Change(repertoire_, from, to, known);
 }
 
-void Painter::SetAttribute(unsigned char to, Drawn drawn, int column, int limit) {
+inline void Painter::SetAttribute(unsigned char to, Drawn drawn, int column, int limit) {
   const std::string_view change = AttributeChange(attribute_, to, attributeKnown_);
   const bool ansi = repertoire_ == Repertoire::kAnsi;
   const bool reset = change.size() > 3 && change[2] == '0';
@@ -329,14 +333,16 @@ void Painter::SetAttribute(unsigned char to, Drawn drawn, int column, int limit)
   attributeKnown_ = true;
 }
 
-void Painter::MoveTo(int row, int column) {
+inline int Painter::MoveCost(int row, int column) const { return BestMove(row, column).cost; }
+
+inline void Painter::MoveTo(int row, int column) {
   out_ += MoveBytes(row, column);
   row_ = row;
   column_ = column;
   cursorKnown_ = true;
 }
 
-int Painter::StepCost(Step step, int n) const {
+inline int Painter::StepCost(Step step, int n) const {
   switch (step) {
     case Step::kNone: return 0;
     case Step::kLineFeeds: return 2 * n;
@@ -350,7 +356,7 @@ int Painter::StepCost(Step step, int n) const {
   }
 }
 
-std::string Painter::StepBytes(Step step, int n) const {
+inline std::string Painter::StepBytes(Step step, int n) const {
   const bool ansi = repertoire_ == Repertoire::kAnsi;
   switch (step) {
     case Step::kNone: return {};
@@ -367,7 +373,11 @@ std::string Painter::StepBytes(Step step, int n) const {
   return {};
 }
 
-Painter::Move Painter::BestMoveFrom(int fromRow, int fromColumn, bool known, int row, int column) const {
+inline Painter::Move Painter::BestMove(int row, int column) const {
+  return BestMoveFrom(row_, column_, cursorKnown_, row, column);
+}
+
+inline Painter::Move Painter::BestMoveFrom(int fromRow, int fromColumn, bool known, int row, int column) const {
   if (known && row == fromRow && column == fromColumn) return Move{};
   const int absoluteCost = repertoire_ == Repertoire::kAvatar
                                ? 4
@@ -401,7 +411,7 @@ Painter::Move Painter::BestMoveFrom(int fromRow, int fromColumn, bool known, int
   return best;
 }
 
-std::string Painter::MoveBytes(int row, int column) const {
+inline std::string Painter::MoveBytes(int row, int column) const {
   const Move move = BestMove(row, column);
   if (move.absolute) return CursorPositionCodes(repertoire_, row, column);
   return StepBytes(move.vertical, move.rows) + StepBytes(move.horizontal, move.columns);
