@@ -187,8 +187,6 @@ class Painter {
 
   inline std::string StepBytes(Step step, int n) const;
 
-  std::string AbsoluteMove(int row, int column) const { return CursorPositionCodes(repertoire_, row, column); }
-
   // The cheapest way from the cursor to (row, column): absolute, or a vertical step followed
   // by a horizontal one. Line feeds go only after a carriage return (CR LF, the row end every
   // terminal and BBS layer takes alike), as terminals differ on the column a bare one leaves.
