@@ -79,13 +79,10 @@ std::optional<Repertoire> CallerRepertoire() {
   return std::nullopt;
 }
 
-void SendCallerFrame() {
-  KitState& kit = Kit();
-  OutputState& output = kit.output;
-  output.cellsSinceFrame = 0;
-  const auto repertoire = CallerRepertoire();
-  if (!output.programChanged || !repertoire || !kit.line) return;
-  output.programChanged = false;
+// What the renderer may take as known of the caller's terminal now, and what it can do.
+RenderStart CallerStart() {
+  const KitState& kit = Kit();
+  const OutputState& output = kit.output;
   RenderStart start;
   start.cursorKnown = output.callerEmulator.CursorCertain() && !output.callerUncertain;
   start.attributeKnown = output.callerEmulator.AttributePlain() && !output.callerUncertain;
@@ -95,7 +92,17 @@ void SendCallerFrame() {
   start.utf8 = doorControl.userUtf8;
   start.characterSetKnown = output.callerEmulator.CharacterSetPlain() && !output.callerUncertain;
   start.lineDrawingInG1 = output.callerEmulator.LineDrawingInG1() && !output.callerUncertain;
-  SendTracked(RenderDiff(output.caller, output.local, *repertoire, 1, kScreenRows, start));
+  return start;
+}
+
+void SendCallerFrame() {
+  KitState& kit = Kit();
+  OutputState& output = kit.output;
+  output.cellsSinceFrame = 0;
+  const auto repertoire = CallerRepertoire();
+  if (!output.programChanged || !repertoire || !kit.line) return;
+  output.programChanged = false;
+  SendTracked(RenderDiff(output.caller, output.local, *repertoire, 1, kScreenRows, CallerStart()));
   output.callerKnown = true;
   output.callerUncertain = false;
 }
@@ -114,10 +121,10 @@ void SendToCallerTracked(std::string_view bytes) {
 }
 
 std::string PlainCharacterSetForCaller() {
-  const KitState& kit = Kit();
-  const bool lineDrawing = CallerRepertoire() == Repertoire::kAnsi && doorControl.userUtf8 &&
-                           !kit.session.options.ansiSysOnly && kit.session.callerAbilities.decLineDrawing;
-  if (!lineDrawing || (kit.output.callerEmulator.CharacterSetPlain() && !kit.output.callerUncertain)) return {};
+  const auto repertoire = CallerRepertoire();
+  if (!repertoire) return {};
+  const RenderStart start = CallerStart();
+  if (!MayShiftToLineDrawing(*repertoire, start) || start.characterSetKnown) return {};
   return PlainCharacterSetCodes();
 }
 

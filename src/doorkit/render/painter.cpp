@@ -82,7 +82,7 @@ Painter::Painter(const Screen& shown, const Screen& wanted, Repertoire repertoir
       lastRow_(start.terminalRows > 0 ? std::min(start.terminalRows, kScreenRows) : kScreenRows),
       lowestRelativeRow_(start.terminalRows > 0 ? lastRow_ : kRowsOfEveryTerminal),
       abilities_(repertoire == Repertoire::kAnsi ? start.abilities : TerminalAbilities{}),
-      utf8_(start.utf8 && repertoire == Repertoire::kAnsi), lineDrawing_(utf8_ && abilities_.decLineDrawing),
+      utf8_(start.utf8 && repertoire == Repertoire::kAnsi), lineDrawing_(MayShiftToLineDrawing(repertoire, start)),
       characterSetKnown_(start.characterSetKnown), lineDrawingInG1_(start.lineDrawingInG1) {}
 
 Painter::Painter(const Painter& other, int /*withoutBytes*/)

@@ -96,6 +96,10 @@ std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute) {
 
 std::string PlainCharacterSetCodes() { return std::string{kEsc, '(', 'B', kShiftIn}; }
 
+bool MayShiftToLineDrawing(Repertoire repertoire, const RenderStart& start) {
+  return repertoire == Repertoire::kAnsi && start.utf8 && start.abilities.decLineDrawing;
+}
+
 std::string CursorPositionCodes(Repertoire repertoire, int row, int column) {
   if (repertoire == Repertoire::kAvatar)
     return std::string{kAvatarLead, '\x08', static_cast<char>(row), static_cast<char>(column)};

@@ -72,6 +72,9 @@ std::string ClearScreenCodes(Repertoire repertoire, unsigned char attribute);
 // ASCII in G0, shifted in, whatever character sets the terminal had (ESC ( B SI): for terminals
 // that have the DEC line-drawing set.
 std::string PlainCharacterSetCodes();
+// Whether frames from `start` may shift the terminal to the DEC line-drawing set: an ANSI
+// terminal that takes UTF-8 and has the set.
+bool MayShiftToLineDrawing(Repertoire repertoire, const RenderStart& start);
 // Moves the cursor to (row, column) wherever it is now.
 std::string CursorPositionCodes(Repertoire repertoire, int row, int column);
 // Erases from the cursor to the end of its row in the current attribute.
