@@ -2,10 +2,7 @@
 
 namespace doorkit {
 
-void UnsentBytes::Append(std::string_view bytes) {
-  if (empty()) Clear();
-  bytes_.append(bytes);
-}
+void UnsentBytes::Append(std::string_view bytes) { bytes_.append(bytes); }
 
 void UnsentBytes::Consume(std::size_t count) {
   sent_ += count < size() ? count : size();
