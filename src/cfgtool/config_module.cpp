@@ -13,10 +13,10 @@
 #include "common/file_failure.h"
 #include "common/shared_file.h"
 #include "common/show_screen.h"
-#include "common/write_target.h"
 #include "doorkit/ascii_text.h"
 #include "doorkit/door.h"
 #include "doorkit/door_system.h"
+#include "doorkit/files.h"
 #include "hooks/hooks.h"
 
 namespace cfgtool {
@@ -61,7 +61,7 @@ void CheckConfigFile(std::string_view path) {
     EndAtStart(common::FileFailureReport(path) + " (it is left as it is)");
   if (opened) {
     opened.file->Close();
-    if (const std::string why = common::WhyNoFileCanBeMadeBeside(path); !why.empty())
+    if (const std::string why = DoorWhyCannotMakeFileBeside(path); !why.empty())
       EndAtStart("no file can be written in the folder " + FolderOf(path) + ", where " + std::string(path) +
                  " would be saved: " + why);
     return;

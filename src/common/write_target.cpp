@@ -14,6 +14,4 @@ std::string WhyNotWriteTarget(std::string_view path, std::span<const std::string
   return "";
 }
 
-std::string WhyNoFileCanBeMadeBeside(std::string_view path) { return DoorWhyCannotMakeFileBeside(path); }
-
 }  // namespace common

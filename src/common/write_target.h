@@ -13,9 +13,4 @@ namespace common {
 // the name without regard to case); empty when it may be written.
 std::string WhyNotWriteTarget(std::string_view path, std::span<const std::string_view> ownFiles);
 
-// Why no file can be made in the folder of `path` (tried with a private name, made and removed
-// again, so that the system's own judgement of rights, quotas and read-only mounts counts):
-// the system's reason, or empty when one can.
-std::string WhyNoFileCanBeMadeBeside(std::string_view path);
-
 }  // namespace common
